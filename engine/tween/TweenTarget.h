@@ -1,0 +1,35 @@
+#pragma once
+
+// What a tween animates: a component, a game object, or a Transform (which lives exactly as long
+// as its game object). The target is held by handle, never by pointer, so a tween can tell that
+// its target was destroyed and end without touching it. Kill(target) stops the tweens made for
+// that very target: a Transform's tweens and its game object's tweens are told apart.
+
+#include <cstddef>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Transform;
+
+class TweenTarget {
+public:
+    // No target: the tween runs until it ends or its handle kills it.
+    TweenTarget() = default;
+    TweenTarget(std::nullptr_t) {}                // NOLINT: reads like a pointer
+    TweenTarget(const Object* object);            // NOLINT: components and game objects convert
+    TweenTarget(const Transform* transform);      // NOLINT: transforms convert too
+
+    bool IsNull() const { return key_ == nullptr; }
+    // Whether the target still exists; a tween without a target counts as alive.
+    bool IsAlive() const;
+
+    bool operator==(const TweenTarget&) const = default;
+
+private:
+    Handle owner_;                 // the object whose life bounds the tween
+    const void* key_ = nullptr;    // the target itself, telling a Transform from its game object
+};
+
+}  // namespace engine
