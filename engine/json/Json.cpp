@@ -71,15 +71,74 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view what) {
     }
 }
 
+namespace {
+
+// Doubles as the shortest text that reads back to the same double (std::to_chars), which
+// nlohmann's own printer does not always find; written with a ".0" when they look integral, so
+// they read back as floating-point numbers.
+void AppendFloat(double value, std::string& out) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    const std::string_view written(text, static_cast<std::size_t>(end - text));
+    out += written;
+    if (written.find_first_of(".eE") == std::string_view::npos) out += ".0";
+}
+
+void AppendLeaf(const Json& value, std::string& out) {
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void Append(const Json& value, bool pretty, int level, std::string& out) {
+    const auto newline = [&](int depth) {
+        if (!pretty) return;
+        out += '\n';
+        out.append(static_cast<std::size_t>(depth) * 4, ' ');
+    };
+    if (value.is_object() || value.is_array()) {
+        const bool object = value.is_object();
+        if (value.empty()) {
+            out += object ? "{}" : "[]";
+            return;
+        }
+        out += object ? '{' : '[';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            newline(level + 1);
+            if (object) {
+                AppendLeaf(Json(it.key()), out);
+                out += pretty ? ": " : ":";
+            }
+            Append(*it, pretty, level + 1, out);
+        }
+        newline(level);
+        out += object ? '}' : ']';
+    } else if (value.is_number_float()) {
+        AppendFloat(value.get<double>(), out);
+    } else {
+        AppendLeaf(value, out);
+    }
+}
+
+}  // namespace
+
 std::string DumpJson(const Json& value, bool pretty) {
-    return value.dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    Append(value, pretty, 0, out);
+    return out;
 }
 
 Json JsonFloat(float value) {
     if (!std::isfinite(value)) return nullptr;
-    // The shortest decimal text that identifies the float. Stored as the double nearest to that
-    // text, which the writer prints back as the same short text. The check guards the rare case in
-    // which rounding twice (text to double to float) would land on a neighbour.
+    // The shortest decimal text that identifies the float, stored as the double nearest to that
+    // text; DumpJson prints that double as the same short text (or a shorter one that still
+    // identifies it). The check guards the rare case in which rounding twice (text to double to
+    // float) would land on a neighbour.
     char text[64];
     const auto shortest = std::to_chars(text, text + sizeof text - 1, value);
     *shortest.ptr = '\0';

@@ -26,8 +26,9 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view what);
 // not count). A cheap scan done before parsing.
 int JsonNestingDepth(std::string_view text);
 
-// Compact (pretty = false) or indented by four spaces. Invalid UTF-8 in strings is replaced
-// instead of throwing.
+// Compact (pretty = false) or indented by four spaces. Floating-point numbers are written as the
+// shortest text that reads back to the same value. Invalid UTF-8 in strings is replaced instead of
+// throwing.
 std::string DumpJson(const Json& value, bool pretty = false);
 
 // A float as a JSON number whose text is the shortest that reads back to the same float

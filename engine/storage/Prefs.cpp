@@ -36,9 +36,11 @@ void Prefs::Load() {
         KeepAside("it is nested too deeply");
         return;
     }
-    Json document = Json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        KeepAside("it does not parse as JSON");
+    Json document;
+    try {
+        document = Json::parse(*text);
+    } catch (const Json::exception& e) {
+        KeepAside(std::string("it does not parse as JSON (") + e.what() + ")");
         return;
     }
     if (!document.is_object()) {

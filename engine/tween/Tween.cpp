@@ -76,6 +76,9 @@ void Tween::Kill(bool complete) {
     if (auto state = Live()) state->manager()->KillOne(*state, complete);
 }
 
-bool Tween::IsActive() const { return Live() != nullptr && Live()->target().IsAlive(); }
+bool Tween::IsActive() const {
+    const std::shared_ptr<TweenState> state = Live();
+    return state != nullptr && state->target().IsAlive();
+}
 
 }  // namespace engine

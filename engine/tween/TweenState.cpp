@@ -4,6 +4,14 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// A delay or a round that is less than this short of its end counts as over. Frame times and
+// durations are floats, so ten steps of 0.1 s at 25 frames per second would otherwise miss the
+// 25th frame by a few billionths of a second and end a frame late.
+constexpr double kEndTolerance = 1e-6;
+
+}  // namespace
 
 TweenState::TweenState(TweenTarget target, float duration)
     : target_(target), duration_(duration > 0.0f ? duration : 0.0f) {}
@@ -33,11 +41,11 @@ TweenState::StepResult TweenState::Advance(double seconds) {
     if (!(seconds > 0.0)) seconds = 0.0;
 
     if (delayLeft_ > 0.0) {
-        if (seconds < delayLeft_) {
+        if (seconds + kEndTolerance < delayLeft_) {
             delayLeft_ -= seconds;
             return result;
         }
-        seconds -= delayLeft_;
+        seconds = std::max(0.0, seconds - delayLeft_);
         delayLeft_ = 0.0;
     }
     if (!started_) {
@@ -63,7 +71,7 @@ TweenState::StepResult TweenState::Advance(double seconds) {
 
     const double duration = duration_;
     const double total = elapsed_ + seconds;
-    const double rounds = std::floor(total / duration);
+    const double rounds = std::floor((total + kEndTolerance) / duration);
     if (loops_ >= 0 && rounds >= static_cast<double>(loops_ - loopsDone_)) {
         result.leftover = std::max(0.0, total - static_cast<double>(loops_ - loopsDone_) * duration);
         loopsDone_ = loops_;

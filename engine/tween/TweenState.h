@@ -62,6 +62,7 @@ protected:
 
 private:
     friend class TweenManager;
+    friend class Tween;
 
     // How a tween made while the manager is updating takes part in that same update.
     enum class Arrival {

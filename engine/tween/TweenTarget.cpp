@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -15,6 +16,12 @@ TweenTarget::TweenTarget(const Transform* transform) {
     if (transform == nullptr) return;
     if (const GameObject* owner = transform->gameObject()) owner_ = owner->GetHandle();
     key_ = transform;
+}
+
+TweenTarget::TweenTarget(const RectTransform* rect) {
+    if (rect == nullptr) return;
+    owner_ = rect->GetHandle();  // its anchored position lives in the component
+    key_ = rect->transform();
 }
 
 bool TweenTarget::IsAlive() const {

@@ -1,0 +1,82 @@
+// lumiq: plays the game in a window, or headless for bots and checks.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/SampleScene.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlPaths.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/render/Graphics.h"
+
+namespace {
+
+// Shipped game data: beside the executable once installed, else the source tree it was built from.
+std::string FindAssetRoot() { return LUMIQ_SOURCE_ASSETS; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "lumiq: %s\nTry 'lumiq --help'.\n", parsed.error.c_str());
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::HelpText().c_str(), stdout);
+        return 0;
+    }
+    for (const std::string& name : parsed.notYetAvailable)
+        engine::Log("lumiq: " + name + " is not available yet (it comes with a later part of the game); ignored");
+    if (options.headless && !options.screenshot.empty())
+        engine::Log("lumiq: --screenshot needs the window backend; no screenshot in a headless run");
+
+    engine::WorldConfig config;
+    config.assetRoot = FindAssetRoot();
+    config.resourceRoot = config.assetRoot + "/Resources";
+    config.resourceOverlay = options.resources;
+    config.dataDir = options.dataDir.empty() ? engine::DefaultDataDir("Nobrin", "Lumiq") : options.dataDir;
+    if (config.dataDir.empty()) {
+        std::fprintf(stderr, "lumiq: no data folder could be found; give one with --data-dir DIR\n");
+        return 1;
+    }
+
+    std::unique_ptr<engine::Backend> backend;
+    if (options.headless) {
+        backend = std::make_unique<engine::HeadlessBackend>();
+    } else {
+        auto sdl = std::make_unique<engine::SdlBackend>();
+        if (!sdl->ok()) {
+            std::fprintf(stderr, "lumiq: the window could not be opened (try --headless)\n");
+            return 1;
+        }
+        backend = std::move(sdl);
+    }
+
+    int exitCode = 0;
+    {
+        engine::World world(*backend, config);
+        app::RegisterSampleScene(world);
+        world.LoadScene(app::kSampleSceneName);
+        engine::Log("lumiq: started on the " + backend->Name() + " backend, data in " + config.dataDir);
+        while (world.Step()) {
+            if (options.quitAfter && world.time() >= *options.quitAfter) break;
+        }
+        if (!options.screenshot.empty() && !options.headless) {
+            if (backend->graphics().SaveScreenshot(options.screenshot)) {
+                engine::Log("lumiq: screenshot written to " + options.screenshot);
+            } else {
+                engine::Log("lumiq: the screenshot could not be written to " + options.screenshot);
+                exitCode = 1;
+            }
+        }
+    }
+    return exitCode;
+}

@@ -1,0 +1,16 @@
+#include "engine/backends/headless/HeadlessSystem.h"
+
+namespace engine {
+
+bool HeadlessSystem::OpenURLUnchecked(const std::string& url) {
+    if (openFails_) return false;
+    opened_.push_back(url);
+    return true;
+}
+
+bool HeadlessSystem::SetClipboardText(const std::string& text) {
+    clipboard_ = text;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+// The SDL2_mixer audio device: 44.1 kHz stereo, WAV and OGG clips decoded at load, one mixer
+// channel per voice (more channels are allocated as voices are taken). When no audio device can
+// be opened (a machine without sound, a test run) it logs one line and carries on silently: clips
+// still load by their headers and voices still play, pause and end by the game clock.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class HeadlessAudio;
+
+class SdlAudio final : public IAudioDevice {
+public:
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // True when no audio device could be opened.
+    bool isSilent() const { return silent_ != nullptr; }
+
+    ClipId LoadClip(const std::string& path) override;
+    std::string ClipName(ClipId clip) const override;
+    double ClipLength(ClipId clip) const override;
+
+    VoiceId AllocateVoice() override;
+    void FreeVoice(VoiceId voice) override;
+    void Play(VoiceId voice, ClipId clip, float volume, bool loop) override;
+    void Stop(VoiceId voice) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    bool IsPlaying(VoiceId voice) const override;
+
+    void Tick(double time) override;
+    const std::vector<AudioEvent>& Recorded() const override { return noEvents_; }
+
+private:
+    struct Clip {
+        std::string name;
+        double length = 0.0;
+        Mix_Chunk* chunk = nullptr;
+    };
+    const Clip* FindClip(ClipId clip) const;
+    bool Owned(VoiceId voice) const;  // an allocated voice of this device
+
+    bool subsystemStarted_ = false;
+    bool mixerOpen_ = false;
+    std::unique_ptr<HeadlessAudio> silent_;  // stands in for the device when none could be opened
+    int frequency_ = 0;
+    int outputChannels_ = 0;
+    int bytesPerSample_ = 0;
+    std::vector<Clip> clips_;  // ClipId value - 1
+    std::map<std::string, ClipId> clipsByPath_;
+    std::vector<bool> voiceInUse_;  // by mixer channel
+    std::vector<AudioEvent> noEvents_;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+// The SDL backend: a real window with SDL's renderer (SdlGraphics), SDL2_mixer sound (SdlAudio)
+// and the operating system's services (SdlSystem). Mouse and finger events become InputState
+// events in window pixels with the origin at the bottom left; a touch is not also reported as a
+// mouse click, nor the mouse as a touch. Frames are paced with the performance counter.
+//
+// Under SDL_VIDEODRIVER=offscreen it runs without a display (with the software renderer), so
+// tests and the --screenshot option can draw real frames anywhere.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Backend.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlGraphics;
+class SdlAudio;
+class SdlSystem;
+
+struct SdlBackendOptions {
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    std::string title = "Lumiq";
+    bool forceSoftware = false;
+};
+
+class SdlBackend final : public Backend {
+public:
+    explicit SdlBackend(SdlBackendOptions options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // False when SDL or the window could not be started (the reason was logged); the backend
+    // then draws nothing and PollEvents reports the window as closed.
+    bool ok() const { return window_ != nullptr; }
+
+    std::string Name() const override { return "sdl"; }
+    IGraphics& graphics() override;
+    IAudioDevice& audio() override;
+    ISystemServices& system() override;
+    bool PollEvents(InputState& input) override;
+    // Waits until 1 / targetFrameRate seconds have passed since the previous frame (no wait for
+    // a rate of 0 or less) and returns the measured time, at most 0.1 s.
+    double NextFrameDelta(int targetFrameRate) override;
+
+    SdlGraphics& sdlGraphics() { return *graphics_; }
+
+private:
+    // Window coordinates (top-left origin) to window pixels with the origin at the bottom left.
+    void ToPixels(float x, float y, float& px, float& py) const;
+    int FingerIndex(std::int64_t sdlFinger, bool allocate);
+
+    SdlBackendOptions options_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlGraphics> graphics_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlSystem> system_;
+    std::uint64_t lastCounter_ = 0;
+    std::map<std::int64_t, int> fingers_;  // SDL finger id -> small id the game sees
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSpace.h"
+#include "engine/ui/CanvasTree.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace {
+
+template <class E>
+bool EntryLess(const E& a, const E& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.serial != b.serial) return a.serial < b.serial;
+    return a.seq < b.seq;
+}
+
+template <class E, class T>
+void EraseEntry(std::vector<E>& list, T* item) {
+    const Handle h = item->GetHandle();
+    std::erase_if(list, [h](const E& e) { return e.ref.GetHandle() == h; });
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world) : world_(world) {}
+
+RenderSystem::~RenderSystem() {
+    // Components that outlive the system (they should not) must not call back into it.
+    for (auto& e : sprites_)
+        if (SpriteRenderer* r = e.ref.Get()) r->system_ = nullptr;
+    for (auto& e : cameras_)
+        if (Camera* c = e.ref.Get()) c->system_ = nullptr;
+    for (auto& e : canvases_)
+        if (Canvas* c = e.ref.Get()) c->system_ = nullptr;
+}
+
+IGraphics& RenderSystem::graphics() const { return world_.backend().graphics(); }
+
+int RenderSystem::OutputHeight() const { return graphics().OutputHeight(); }
+
+Rect RenderSystem::Viewport() const {
+    const IGraphics& g = graphics();
+    const float w = static_cast<float>(g.OutputWidth());
+    const float h = static_cast<float>(g.OutputHeight());
+    if (w <= 0.0f || h <= 0.0f) return {0.0f, 0.0f, 0.0f, 0.0f};
+    if (w * 16.0f > h * 9.0f) {  // wider than 9:16: a centred column, bars left and right
+        const float columnWidth = std::round(h * kGameAspect);
+        return {std::floor((w - columnWidth) * 0.5f), 0.0f, columnWidth, h};
+    }
+    return {0.0f, 0.0f, w, h};
+}
+
+// ---------------------------------------------------------------- registration
+
+void RenderSystem::Register(SpriteRenderer* renderer) {
+    EraseEntry(sprites_, renderer);
+    sprites_.push_back({renderer, renderer->sortingOrder(), renderer->gameObject()->serial(), nextSeq_++});
+    spritesDirty_ = true;
+}
+
+void RenderSystem::Unregister(SpriteRenderer* renderer) { EraseEntry(sprites_, renderer); }
+
+void RenderSystem::Register(Canvas* canvas) {
+    EraseEntry(canvases_, canvas);
+    canvases_.push_back({canvas, canvas->sortingOrder(), canvas->gameObject()->serial(), nextSeq_++});
+    canvasesDirty_ = true;
+}
+
+void RenderSystem::Unregister(Canvas* canvas) { EraseEntry(canvases_, canvas); }
+
+void RenderSystem::Register(Camera* camera) {
+    EraseEntry(cameras_, camera);
+    cameras_.push_back({camera, 0, camera->gameObject()->serial(), nextSeq_++});
+    std::sort(cameras_.begin(), cameras_.end(), EntryLess<Entry<Camera>>);
+}
+
+void RenderSystem::Unregister(Camera* camera) { EraseEntry(cameras_, camera); }
+
+Camera* RenderSystem::MainCamera() const {
+    for (const auto& e : cameras_)
+        if (Camera* c = e.ref.Get()) return c;
+    return nullptr;
+}
+
+void RenderSystem::SortSprites() {
+    if (!spritesDirty_) return;
+    for (auto& e : sprites_)
+        if (SpriteRenderer* r = e.ref.Get()) e.order = r->sortingOrder();
+    std::sort(sprites_.begin(), sprites_.end(), EntryLess<Entry<SpriteRenderer>>);
+    spritesDirty_ = false;
+}
+
+void RenderSystem::SortCanvases() {
+    if (!canvasesDirty_) return;
+    for (auto& e : canvases_)
+        if (Canvas* c = e.ref.Get()) e.order = c->sortingOrder();
+    std::sort(canvases_.begin(), canvases_.end(), EntryLess<Entry<Canvas>>);
+    canvasesDirty_ = false;
+}
+
+std::vector<Canvas*> RenderSystem::CanvasesInDrawOrder() {
+    SortCanvases();
+    std::vector<Canvas*> out;
+    out.reserve(canvases_.size());
+    for (const auto& e : canvases_)
+        if (Canvas* c = e.ref.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void RenderSystem::Render() {
+    IGraphics& g = graphics();
+    const Rect viewport = Viewport();
+    const int outputHeight = g.OutputHeight();
+    const Camera* camera = MainCamera();
+    const Color background = camera ? camera->backgroundColor() : Color::Black();
+
+    g.BeginFrame(background);
+    if (viewport.w > 0.0f && viewport.h > 0.0f) {
+        if (camera) DrawSprites(*camera, viewport, outputHeight);
+        DrawCanvases(viewport, outputHeight);
+        // The bars go on last, so nothing drawn past the game area shows in them.
+        const float outputWidth = static_cast<float>(g.OutputWidth());
+        if (viewport.x > 0.0f) g.FillRect({0.0f, 0.0f, viewport.x, viewport.h}, background);
+        const float right = viewport.x + viewport.w;
+        if (right < outputWidth) g.FillRect({right, 0.0f, outputWidth - right, viewport.h}, background);
+    }
+    g.EndFrame();
+}
+
+void RenderSystem::DrawSprites(const Camera& camera, const Rect& viewport, int outputHeight) {
+    SortSprites();
+    IGraphics& g = graphics();
+    const float ppu = camera.PixelsPerUnit(viewport);
+    if (ppu <= 0.0f) return;
+    const Vector2 centre = camera.transform()->position().xy();
+    const float originX = viewport.x + viewport.w * 0.5f;
+    const float originY = static_cast<float>(outputHeight) - (viewport.y + viewport.h * 0.5f);  // top-left space
+    const float right = viewport.x + viewport.w;
+    const float top = static_cast<float>(outputHeight) - viewport.y - viewport.h;
+    const float bottom = static_cast<float>(outputHeight) - viewport.y;
+
+    for (const auto& e : sprites_) {
+        SpriteRenderer* r = e.ref.Get();
+        if (!r || !r->sprite_) continue;
+        const Color tint = r->color_;
+        if (tint.a <= 0.0f) continue;
+        const Transform* t = r->transform();
+        const Vector3 scale = t->lossyScale();
+        const float w = std::fabs(r->size_.x * scale.x) * ppu;
+        const float h = std::fabs(r->size_.y * scale.y) * ppu;
+        if (w <= 0.0f || h <= 0.0f) continue;
+        const Vector3 p = t->position();
+        const float cx = originX + (p.x - centre.x) * ppu;
+        const float cy = originY - (p.y - centre.y) * ppu;
+        // Off the game area (with room for any rotation): not drawn, not rasterized.
+        const float reach = 0.5f * (w + h);
+        if (cx + reach < viewport.x || cx - reach > right || cy + reach < top || cy - reach > bottom) continue;
+        const TextureId id = r->texture_.Acquire(g, r->sprite_, w, h);
+        if (id.IsNull()) continue;
+        Quad q;
+        q.texture = id;
+        q.dst = {cx - w * 0.5f, cy - h * 0.5f, w, h};
+        q.rotation = -t->rotation();  // counter-clockwise in the world is clockwise on screen
+        q.tint = tint;
+        g.Draw(q);
+    }
+}
+
+void RenderSystem::DrawCanvases(const Rect& viewport, int outputHeight) {
+    IGraphics& g = graphics();
+    const CanvasSpace space = CanvasSpace::ForViewport(viewport, outputHeight);
+    const Rect canvasRect = space.CanvasRect();
+    for (Canvas* canvas : CanvasesInDrawOrder()) {
+        CanvasTree::Walk(*canvas, canvasRect, [&](const UIElement& e) {
+            for (const auto& c : e.object->components()) {
+                auto* graphic = dynamic_cast<Graphic*>(c.get());
+                if (graphic && graphic->IsAlive() && graphic->enabled()) graphic->Draw(g, space, e);
+            }
+        });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+
+// Draws the frame: world sprites through the main camera, then every UI canvas, into the game
+// viewport of the window.
+//
+// The window is portrait. A window wider than 9:16 is pillar-boxed: the game area is the centred
+// 9:16 column at full height and the bars beside it show the main camera's background colour
+// (the game sets it to the theme's background). A taller window uses all of it.
+//
+// Draw order: world sprites by sorting order (higher above; equal orders by the creation order of
+// their objects), then the canvases by their sorting order (equal orders by creation order), each
+// canvas in tree order depth first with later siblings above. A canvas with a high sorting order
+// is therefore an overlay on top of everything.
+//
+// Renderers, canvases and cameras register here when they are enabled and leave when disabled,
+// so a frame never scans the scene for them.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class World;
+class IGraphics;
+class Camera;
+class Canvas;
+class SpriteRenderer;
+
+class RenderSystem {
+public:
+    // The game area's width over its height when the window is wider than that.
+    static constexpr float kGameAspect = 9.0f / 16.0f;
+
+    explicit RenderSystem(World& world);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // One frame: the world calls it last.
+    void Render();
+
+    // The game area in window pixels with the origin at the bottom left (as Input reports).
+    Rect Viewport() const;
+    int OutputHeight() const;
+
+    IGraphics& graphics() const;
+    // The first enabled camera, in the creation order of their objects; null when there is none.
+    Camera* MainCamera() const;
+    // Enabled canvases in draw order (bottom first).
+    std::vector<Canvas*> CanvasesInDrawOrder();
+
+    // ---- registration (components call these from OnEnable / OnDisable) ----
+    void Register(SpriteRenderer* renderer);
+    void Unregister(SpriteRenderer* renderer);
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+    void Register(Camera* camera);
+    void Unregister(Camera* camera);
+    // A renderer's or canvas's sorting order changed.
+    void SortingChanged() { spritesDirty_ = canvasesDirty_ = true; }
+
+    std::size_t spriteCount() const { return sprites_.size(); }
+
+private:
+    template <class T>
+    struct Entry {
+        Ref<T> ref;
+        int order = 0;
+        std::uint64_t serial = 0;  // creation order of the object
+        std::uint64_t seq = 0;     // registration order, for two on one object
+    };
+
+    void DrawSprites(const Camera& camera, const Rect& viewport, int outputHeight);
+    void DrawCanvases(const Rect& viewport, int outputHeight);
+    void SortSprites();
+    void SortCanvases();
+
+    World& world_;
+    std::vector<Entry<SpriteRenderer>> sprites_;
+    std::vector<Entry<Canvas>> canvases_;
+    std::vector<Entry<Camera>> cameras_;
+    bool spritesDirty_ = false;
+    bool canvasesDirty_ = false;
+    std::uint64_t nextSeq_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/resources/ResourceAccess.h"
+
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+std::optional<std::string> LoadTextResource(std::string_view path) {
+    return World::Current().resources().LoadText(path);
+}
+
+std::optional<std::string> ResolveResourcePath(std::string_view path, const std::vector<std::string>& extensions) {
+    return World::Current().resources().ResolvePath(path, extensions);
+}
+
+}  // namespace engine

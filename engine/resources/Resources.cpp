@@ -1,0 +1,104 @@
+#include "engine/resources/Resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/log/Log.h"
+#include "engine/storage/SafePath.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+const std::vector<std::string> kTextExtensions = {".json", ".txt"};
+
+// True when `path` (canonical) lies inside `folder` (canonical).
+bool IsInside(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (p == path.end() || *p != *f) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Resources::Resources(std::string root, std::string overlay) : root_(std::move(root)), overlay_(std::move(overlay)) {
+    for (const std::string* folder : {&overlay_, &root_}) {
+        if (folder->empty()) continue;
+        std::error_code ec;
+        fs::path canonical = fs::canonical(*folder, ec);
+        if (ec || !fs::is_directory(canonical, ec)) {
+            Log("Resources: the folder " + *folder + " does not exist; it is not searched");
+            continue;
+        }
+        folders_.push_back(std::move(canonical));
+    }
+}
+
+std::optional<fs::path> Resources::Find(std::string_view path, const std::vector<std::string>& extensions,
+                                        std::string_view what) const {
+    if (const auto reason = UnsafePathReason(path)) {
+        Log("Resources: refused " + std::string(what) + " '" + std::string(path) + "': " + *reason);
+        return std::nullopt;
+    }
+    const fs::path relative{std::string(path)};
+    for (const fs::path& folder : folders_) {
+        std::vector<fs::path> candidates{folder / relative};
+        for (const std::string& extension : extensions) candidates.push_back(folder / fs::path(std::string(path) + extension));
+        for (const fs::path& candidate : candidates) {
+            std::error_code ec;
+            if (!fs::is_regular_file(candidate, ec)) continue;
+            const fs::path real = fs::canonical(candidate, ec);
+            if (ec || !IsInside(real, folder)) {
+                Log("Resources: refused " + std::string(what) + " '" + std::string(path) +
+                    "': it leads outside the resource folder");
+                return std::nullopt;
+            }
+            return real;
+        }
+    }
+    std::string searched;
+    for (const fs::path& folder : folders_) searched += (searched.empty() ? "" : ", ") + folder.string();
+    Log("Resources: " + std::string(what) + " '" + std::string(path) + "' not found (searched " +
+        (searched.empty() ? std::string("no folder") : searched) + ")");
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::ResolvePath(std::string_view path, const std::vector<std::string>& extensions) const {
+    const auto found = Find(path, extensions, "resource");
+    if (!found) return std::nullopt;
+    return found->string();
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) const {
+    const auto found = Find(path, kTextExtensions, "text resource");
+    if (!found) return std::nullopt;
+    std::error_code ec;
+    const auto size = fs::file_size(*found, ec);
+    if (ec || size > kMaxTextBytes) {
+        Log("Resources: cannot read text resource '" + std::string(path) + "': " +
+            (ec ? ec.message() : std::to_string(size) + " bytes is more than the limit of " + std::to_string(kMaxTextBytes)));
+        return std::nullopt;
+    }
+    std::ifstream in(*found, std::ios::binary);
+    if (!in.is_open()) {
+        Log("Resources: cannot open text resource '" + std::string(path) + "'");
+        return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Log("Resources: cannot read text resource '" + std::string(path) + "'");
+        return std::nullopt;
+    }
+    if (text.size() > kMaxTextBytes) {
+        Log("Resources: cannot read text resource '" + std::string(path) + "': it is larger than the limit");
+        return std::nullopt;
+    }
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return text;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+// Files shipped with the game, addressed by relative path under the resource folder. An overlay
+// folder, when given, is searched first: a folder holding a few files overrides just those.
+//
+// Text is addressed without its extension, as "levelinfo" or "Levels/level_1": the first of the
+// exact name, name.json and name.txt that exists is read. Paths that would leave the folders
+// (absolute, "..", or a link pointing outside) are refused; a missing resource gives one log line.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Resources {
+public:
+    // Text resources larger than this are refused.
+    static constexpr std::size_t kMaxTextBytes = 32u << 20;
+
+    // `overlay` may be empty (no overlay).
+    Resources(std::string root, std::string overlay);
+
+    const std::string& root() const { return root_; }
+    const std::string& overlay() const { return overlay_; }
+
+    // The text of a resource, without a leading UTF-8 byte order mark.
+    std::optional<std::string> LoadText(std::string_view path) const;
+
+    // The full path of any resource file (art, sounds), the overlay first. When `extensions` is
+    // given (".png", ".svg"), each is tried after the exact name.
+    std::optional<std::string> ResolvePath(std::string_view path,
+                                           const std::vector<std::string>& extensions = {}) const;
+
+private:
+    std::optional<std::filesystem::path> Find(std::string_view path, const std::vector<std::string>& extensions,
+                                              std::string_view what) const;
+
+    std::string root_;
+    std::string overlay_;
+    std::vector<std::filesystem::path> folders_;  // canonical, the overlay first
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/CanvasSpace.h"
+#include "engine/ui/CanvasTree.h"
+
+namespace engine {
+namespace {
+
+// Where a block of (w, h) goes in `r` for an alignment (canvas units, y up).
+Rect Place(const Rect& r, float w, float h, TextAlign align) {
+    const int a = static_cast<int>(align);
+    const int column = a % 3;  // left, centre, right
+    const int row = a / 3;     // upper, middle, lower
+    const float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
+    const float y = row == 0 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) * 0.5f : r.y;
+    return {x, y, w, h};
+}
+
+}  // namespace
+
+std::string Text::FontPath(FontStyle style) {
+    return std::string(LUMIQ_FONT_DIR) + (style == FontStyle::Bold ? "/NotoSans-Bold.ttf" : "/NotoSans-Regular.ttf");
+}
+
+void Text::Draw(IGraphics& graphics, const CanvasSpace& space, const UIElement& element) {
+    const Color tint = DrawColor(element);
+    if (text_.empty() || fontSize_ <= 0.0f || element.rect.w <= 0.0f) {
+        ReleaseTextures();
+        return;
+    }
+    TextRequest want;
+    want.text = text_;
+    want.fontPath = fontFile_.empty() ? FontPath(font_) : fontFile_;
+    want.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * space.scale)));
+    want.color = Color::White();  // tinted when drawn
+    want.wrapWidth = std::max(1, static_cast<int>(std::lround(element.rect.w * space.scale)));
+    want.align = alignment_;
+    if (!held_ || graphics_ != &graphics || !(want == request_)) {
+        const TextureId next = graphics.AcquireText(want);
+        ReleaseTextures();
+        graphics_ = &graphics;
+        request_ = std::move(want);
+        id_ = next;
+        held_ = true;
+        renderedSize_ = {};
+        if (!id_.IsNull() && space.scale > 0.0f) {
+            const TextureInfo info = graphics.Info(id_);
+            renderedSize_ = {static_cast<float>(info.width) / space.scale, static_cast<float>(info.height) / space.scale};
+        }
+    }
+    if (id_.IsNull() || tint.a <= 0.0f) return;
+    const Rect block = Place(element.rect, renderedSize_.x, renderedSize_.y, alignment_);
+    graphics.Draw(space.MakeQuad(element.matrix, block, id_, tint));
+}
+
+void Text::ReleaseTextures() {
+    if (graphics_ && !id_.IsNull()) graphics_->Release(id_);
+    graphics_ = nullptr;
+    id_ = {};
+    held_ = false;
+    renderedSize_ = {};
+}
+
+}  // namespace engine
