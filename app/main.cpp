@@ -9,6 +9,7 @@
 #include "app/SampleScene.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/backends/sdl/SdlPaths.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lumiq: the window could not be opened (try --headless)\n");
             return 1;
         }
+        // Reading a frame back costs time, so only when a screenshot will be written.
+        if (!options.screenshot.empty()) sdl->sdlGraphics().SetKeepFramePixels(true);
         backend = std::move(sdl);
     }
 

@@ -14,6 +14,12 @@ void AudioSource::ReleaseVoice() {
     device_ = nullptr;
 }
 
+void AudioSource::CatchUpClock() const {
+    // The device is ticked once per frame, wherever the frame does that; bring its clock to this
+    // frame's time first, so that what the source does is stamped, and ends, at the right time.
+    if (device_ && World::HasCurrent()) device_->Tick(World::Current().time());
+}
+
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
     Stop();
@@ -22,7 +28,9 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (device_) device_->SetVolume(voice_, volume_);
+    if (!device_) return;
+    CatchUpClock();
+    device_->SetVolume(voice_, volume_);
 }
 
 void AudioSource::SetLoop(bool loop) { loop_ = loop; }
@@ -37,22 +45,33 @@ void AudioSource::Play() {
         device_ = &device;
         voice_ = voice;
     }
+    CatchUpClock();
     device_->Play(voice_, clip_->id(), volume_, loop_);
 }
 
 void AudioSource::Stop() {
-    if (device_) device_->Stop(voice_);
+    if (!device_) return;
+    CatchUpClock();
+    device_->Stop(voice_);
 }
 
 void AudioSource::Pause() {
-    if (device_) device_->Pause(voice_);
+    if (!device_) return;
+    CatchUpClock();
+    device_->Pause(voice_);
 }
 
 void AudioSource::UnPause() {
-    if (device_) device_->Resume(voice_);
+    if (!device_) return;
+    CatchUpClock();
+    device_->Resume(voice_);
 }
 
-bool AudioSource::isPlaying() const { return device_ && device_->IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    if (!device_) return false;
+    CatchUpClock();
+    return device_->IsPlaying(voice_);
+}
 
 void AudioSource::Start() {
     started_ = true;

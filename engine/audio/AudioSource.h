@@ -45,6 +45,7 @@ public:
 
 private:
     void ReleaseVoice();
+    void CatchUpClock() const;
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;

@@ -1,6 +1,8 @@
 #include "engine/json/Json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -88,8 +90,39 @@ void AppendFloat(double value, std::string& out) {
     if (written.find_first_of(".eE") == std::string_view::npos) out += ".0";
 }
 
+template <class Number>
+void AppendInteger(Number value, std::string& out) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    out.append(text, end);
+}
+
+// Plain printable ASCII is written as it is; anything that needs escaping (quotes, control
+// characters, non-ASCII, invalid UTF-8) goes through nlohmann's escaper.
+void AppendString(const std::string& text, std::string& out) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+    } else {
+        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
 void AppendLeaf(const Json& value, std::string& out) {
-    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    switch (value.type()) {
+        case Json::value_t::string: AppendString(value.get_ref<const std::string&>(), out); break;
+        case Json::value_t::number_integer: AppendInteger(value.get<std::int64_t>(), out); break;
+        case Json::value_t::number_unsigned: AppendInteger(value.get<std::uint64_t>(), out); break;
+        case Json::value_t::number_float: AppendFloat(value.get<double>(), out); break;
+        case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
+        case Json::value_t::null: out += "null"; break;
+        default: out += value.dump(-1, ' ', false, Json::error_handler_t::replace); break;  // binary
+    }
 }
 
 void Append(const Json& value, bool pretty, int level, std::string& out) {
@@ -111,15 +144,13 @@ void Append(const Json& value, bool pretty, int level, std::string& out) {
             first = false;
             newline(level + 1);
             if (object) {
-                AppendLeaf(Json(it.key()), out);
+                AppendString(it.key(), out);
                 out += pretty ? ": " : ":";
             }
             Append(*it, pretty, level + 1, out);
         }
         newline(level);
         out += object ? '}' : ']';
-    } else if (value.is_number_float()) {
-        AppendFloat(value.get<double>(), out);
     } else {
         AppendLeaf(value, out);
     }

@@ -258,8 +258,10 @@ void Physics2D::SyncEntry(Entry& e) {
     } else if (pose != e.syncedPose) {
         // Moved by something other than this body's own motion: follow the transform (for a
         // dynamic body this is a teleport that keeps its velocity).
-        if (pose.position != e.syncedPose.position || pose.rotation != e.syncedPose.rotation)
+        if (pose.position != e.syncedPose.position || pose.rotation != e.syncedPose.rotation) {
             e.body->SetTransform(ToB2(pose.position), pose.rotation * kDegToRad);
+            if (e.body->GetType() != b2_staticBody) e.body->SetAwake(true);  // it may land elsewhere
+        }
         if (pose.scale != e.syncedPose.scale) e.shapesDirty = true;
         e.syncedPose = pose;
     }
@@ -275,6 +277,7 @@ void Physics2D::SyncEntry(Entry& e) {
 
     if (e.shapesDirty) {
         const Vector2 s = pose.scale;
+        bool resized = false;
         for (ColliderSlot& slot : e.colliders) {
             const BoxCollider2D& c = *slot.collider;
             ShapeKey key;
@@ -284,25 +287,39 @@ void Physics2D::SyncEntry(Entry& e) {
             key.empty = !(key.half.x >= kMinHalfExtent && key.half.y >= kMinHalfExtent) ||
                         !std::isfinite(key.half.x) || !std::isfinite(key.half.y) ||
                         !std::isfinite(key.center.x) || !std::isfinite(key.center.y);
-            if (slot.fixture && key.SameGeometry(slot.shape)) {
-                if (key.sensor != slot.shape.sensor) slot.fixture->SetSensor(key.sensor);
-            } else {
-                if (slot.fixture) e.body->DestroyFixture(slot.fixture);
-                slot.fixture = nullptr;
-                if (!key.empty) {
-                    b2PolygonShape box;
-                    box.SetAsBox(key.half.x, key.half.y, ToB2(key.center), 0.0f);
-                    b2FixtureDef def;
-                    def.shape = &box;
-                    def.density = 1.0f;  // rescaled to the body's mass in UpdateMass
-                    def.friction = kFriction;
-                    def.isSensor = key.sensor;
-                    def.userData.pointer = reinterpret_cast<std::uintptr_t>(slot.collider);
-                    slot.fixture = e.body->CreateFixture(&def);
+            if (slot.fixture && !key.empty) {
+                if (!key.SameGeometry(slot.shape)) {
+                    // A new size (a scale tween) reshapes the box in place; its broad-phase box
+                    // is refreshed below. Cheaper than a new fixture in every frame of a tween.
+                    static_cast<b2PolygonShape*>(slot.fixture->GetShape())
+                        ->SetAsBox(key.half.x, key.half.y, ToB2(key.center), 0.0f);
+                    resized = true;
+                    massDirty = true;
                 }
+                if (key.sensor != slot.shape.sensor) slot.fixture->SetSensor(key.sensor);
+            } else if (slot.fixture) {  // shrunk to nothing
+                e.body->DestroyFixture(slot.fixture);
+                slot.fixture = nullptr;
+                massDirty = true;
+            } else if (!key.empty) {
+                b2PolygonShape box;
+                box.SetAsBox(key.half.x, key.half.y, ToB2(key.center), 0.0f);
+                b2FixtureDef def;
+                def.shape = &box;
+                def.density = 1.0f;  // rescaled to the body's mass in UpdateMass
+                def.friction = kFriction;
+                def.isSensor = key.sensor;
+                def.userData.pointer = reinterpret_cast<std::uintptr_t>(slot.collider);
+                slot.fixture = e.body->CreateFixture(&def);
                 massDirty = true;
             }
             slot.shape = key;
+        }
+        // Setting the transform again recomputes every fixture's broad-phase box from its shape.
+        // A resting body that grew must wake up to push out of what it now overlaps.
+        if (resized) {
+            e.body->SetTransform(e.body->GetPosition(), e.body->GetAngle());
+            if (e.body->GetType() != b2_staticBody) e.body->SetAwake(true);
         }
         e.shapesDirty = false;
     }

@@ -1,7 +1,6 @@
 #include "engine/resources/Resources.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -84,17 +83,9 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
         return std::nullopt;
     }
     std::ifstream in(*found, std::ios::binary);
-    if (!in.is_open()) {
-        Log("Resources: cannot open text resource '" + std::string(path) + "'");
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.is_open() || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
         Log("Resources: cannot read text resource '" + std::string(path) + "'");
-        return std::nullopt;
-    }
-    if (text.size() > kMaxTextBytes) {
-        Log("Resources: cannot read text resource '" + std::string(path) + "': it is larger than the limit");
         return std::nullopt;
     }
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);

@@ -8,6 +8,11 @@
 #include "engine/log/Log.h"
 
 namespace engine {
+namespace {
+// A clip is over when the clock is within this of its end: the game clock adds up float frame
+// steps, and a clip of exactly six 1/60 s frames must not run into a seventh.
+constexpr double kEndEpsilon = 1e-6;
+}  // namespace
 
 HeadlessAudio::HeadlessAudio(bool recordEvents) : recordEvents_(recordEvents) {}
 
@@ -77,7 +82,7 @@ std::size_t HeadlessAudio::allocatedVoiceCount() const {
 bool HeadlessAudio::Over(const Voice& v) const {
     if (v.loop || v.state == State::Stopped) return false;
     const double played = v.playedBefore + (v.state == State::Playing ? now_ - v.runStartedAt : 0.0);
-    return played >= ClipLength(v.clip);
+    return played + kEndEpsilon >= ClipLength(v.clip);
 }
 
 void HeadlessAudio::Record(AudioEvent::Kind kind, VoiceId voice, const Voice& v) {

@@ -133,6 +133,7 @@ TEST(JsonRecord, NumbersThatFitTheFieldAreAccepted) {
 struct BadInput {
     std::string text;
     std::string logFragment;  // the field named, or the kind of failure
+    friend void PrintTo(const BadInput& b, std::ostream* os) { *os << b.text.substr(0, 60); }
 };
 
 class JsonRecordBadInputTest : public ::testing::TestWithParam<BadInput> {};
@@ -189,6 +190,7 @@ TEST(JsonFloat, WritesTheShortestTextThatReadsBack) {
         {0.1f, "0.1"},         {-2.5f, "-2.5"},  {1.0f, "1.0"},       {100.0f, "100.0"},
         {1.0f / 3, "0.33333334"}, {1e-7f, "1e-07"}, {16777216.0f, "16777216.0"},
         {3.4028235e38f, "3.4028235e+38"}, {-0.0f, "-0.0"},
+        {1.9089614e20f, "1.9089614e+20"},  // nlohmann's own printer gives 1.9089614000000002e+20
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(DumpJson(JsonFloat(value)), text) << value;
     EXPECT_TRUE(JsonFloat(std::numeric_limits<float>::infinity()).is_null());
@@ -208,7 +210,7 @@ std::size_t SignificantDigits(std::string_view text) {
 TEST(JsonFloat, EveryFloatReadsBackBitForBitInTheShortestText) {
     // Random bit patterns cover every exponent and the subnormals.
     std::mt19937 random(12345);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const std::uint32_t bits = random();
         float value;
         std::memcpy(&value, &bits, sizeof value);

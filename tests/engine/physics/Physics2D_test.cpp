@@ -83,12 +83,14 @@ TEST_F(PhysicsTest, ColliderFollowsItsTransformAtOnce) {
     EXPECT_TRUE(hit({5.4f, 0.0f}));
     tile->transform()->SetLocalPosition({0.0f, 0.0f});
 
-    layer->transform()->SetLocalScale({0.0f, 0.0f, 1.0f});  // a layer shown from scale 0
-    EXPECT_FALSE(hit({0.0f, 0.0f}));
     layer->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
     EXPECT_TRUE(hit({0.9f, -0.9f}));
     EXPECT_FALSE(hit({1.1f, 0.0f}));
+    layer->transform()->SetLocalScale({0.0f, 0.0f, 1.0f});  // a hidden layer, shown from scale 0
+    EXPECT_FALSE(hit({0.0f, 0.0f}));
     layer->transform()->SetLocalScale(Vector3::One());
+    EXPECT_TRUE(hit({0.4f, 0.4f}));
+    EXPECT_FALSE(hit({0.9f, -0.9f}));
 
     tile->transform()->SetRotation(45.0f);  // a diamond reaching 0.707 along the axes
     EXPECT_TRUE(hit({0.65f, 0.0f}));
@@ -221,10 +223,14 @@ TEST_F(PhysicsTest, SolidCollidersStopBodiesAndTriggersLetThemThrough) {
         box->AddComponent<Rigidbody2D>();
         tw.Advance(2.0);
         const float y = box->transform()->position().y;
-        if (trigger)
+        if (trigger) {
             EXPECT_LT(y, -10.0f);
-        else
+        } else {
             EXPECT_NEAR(y, -1.0f, 0.05f);  // resting on the floor's top at -1.5
+            box->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});  // grows into the floor
+            tw.Advance(1.0);
+            EXPECT_NEAR(box->transform()->position().y, -0.5f, 0.05f);
+        }
         Destroy(floor);
         Destroy(box);
         tw.Step();

@@ -65,6 +65,7 @@ struct FaultCase {
     const char* label;
     StorageFaults faults;
     bool newContentLands;  // a fault after the rename cannot bring the old file back
+    friend void PrintTo(const FaultCase& f, std::ostream* os) { *os << f.label; }
 };
 
 class StorageFaultTest : public ::testing::TestWithParam<FaultCase> {};

@@ -56,6 +56,7 @@ struct Failure {
     WebRequestOptions options;
     int status;
     const char* error;
+    friend void PrintTo(const Failure& f, std::ostream* os) { *os << f.label; }
 };
 
 class WebClientFailureTest : public ::testing::TestWithParam<Failure> {};

@@ -1,0 +1,93 @@
+// Runs the built lumiq executable as a player or a script would, and checks what it leaves.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <array>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "support/TestWorld.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs lumiq with the given arguments (already shell-quoted where needed) and the offscreen video
+// and dummy audio drivers, collecting standard output and error.
+RunResult RunLumiq(const std::string& arguments) {
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(LUMIQ_EXE) +
+                                "' " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(LumiqE2E, WindowRunWritesANonBlankScreenshot) {
+    engine::testing::TempDir dir;
+    const std::string shot = (dir.path() / "frame.png").string();
+    const RunResult run = RunLumiq("--data-dir '" + dir.str() + "/data' --quit-after 1.5 --screenshot '" + shot + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(shot)) << run.output;
+
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->w, 540);
+    EXPECT_EQ(image->h, 960);
+    // Not blank: the frame holds many different colours (background, tiles, pictures, text).
+    std::set<std::uint32_t> colours;
+    const auto* pixels = static_cast<const std::uint8_t*>(image->pixels);
+    for (int y = 0; y < image->h; y += 4)
+        for (int x = 0; x < image->w; x += 4) {
+            std::uint32_t value;
+            std::memcpy(&value, pixels + y * image->pitch + x * 4, 4);
+            colours.insert(value);
+        }
+    SDL_FreeSurface(image);
+    EXPECT_GT(colours.size(), 50u);
+}
+
+TEST(LumiqE2E, HeadlessRunQuitsOnItsVirtualClock) {
+    engine::testing::TempDir dir;
+    const RunResult run = RunLumiq("--headless --data-dir '" + dir.str() + "' --quit-after 30");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("started on the headless backend"), std::string::npos) << run.output;
+}
+
+TEST(LumiqE2E, HelpListsEveryOptionAndSaysWhichAreNotAvailableYet) {
+    const RunResult run = RunLumiq("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--data-dir", "--resources", "--lang", "--seed", "--headless", "--autoplay",
+                               "--quit-after", "--screenshot", "--banner-url"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+    EXPECT_NE(run.output.find("not available yet"), std::string::npos);
+}
+
+TEST(LumiqE2E, BadCommandLinesAreRefused) {
+    for (const char* args : {"--bogus", "--quit-after", "--quit-after soon", "--seed -3", "--autoplay 0"}) {
+        const RunResult run = RunLumiq(args);
+        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
+        EXPECT_NE(run.output.find("lumiq: "), std::string::npos) << args;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/backends/sdl/SdlAudio.h"
+#include "engine/log/Log.h"
+#include "support/TestWorld.h"
+#include "tests/engine/audio/WavFiles.h"
+
+namespace engine {
+namespace {
+
+// SDL reads the driver name when the audio subsystem starts; each device here starts and stops it.
+class ScopedAudioDriver {
+public:
+    explicit ScopedAudioDriver(const char* name) {
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) {
+            old_ = old;
+            hadOld_ = true;
+        }
+        ::setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~ScopedAudioDriver() {
+        if (hadOld_)
+            ::setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
+    }
+
+private:
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+TEST(SdlAudioTest, DummyDriverLoadsAndPlaysClips) {
+    ScopedAudioDriver driver("dummy");
+    testing::TempDir dir;
+    const std::string wav = dir.Write("Match.wav", testing::Wav(0.5, 22050, 1, 16));
+    LogCapture log;
+    SdlAudio audio;
+    ASSERT_FALSE(audio.isSilent()) << (log.Lines().empty() ? "" : log.Lines().front());
+
+    const ClipId clip = audio.LoadClip(wav);
+    ASSERT_FALSE(clip.IsNull());
+    EXPECT_EQ(audio.LoadClip(wav), clip);
+    EXPECT_EQ(audio.ClipName(clip), "Match");
+    EXPECT_NEAR(audio.ClipLength(clip), 0.5, 0.01);  // resampled to the device's rate
+
+    // More voices than the mixer has channels at first.
+    std::vector<VoiceId> voices;
+    for (int i = 0; i < 40; ++i) voices.push_back(audio.AllocateVoice());
+    for (VoiceId v : voices) ASSERT_FALSE(v.IsNull());
+    const VoiceId v = voices.back();
+    audio.Play(v, clip, 0.5f, true);
+    EXPECT_TRUE(audio.IsPlaying(v));
+    audio.Pause(v);
+    EXPECT_FALSE(audio.IsPlaying(v));
+    audio.Resume(v);
+    EXPECT_TRUE(audio.IsPlaying(v));
+    audio.SetVolume(v, 0.1f);
+    audio.Stop(v);
+    EXPECT_FALSE(audio.IsPlaying(v));
+    audio.FreeVoice(v);
+    EXPECT_EQ(audio.AllocateVoice(), v);  // a freed voice is handed out again
+
+    EXPECT_TRUE(audio.LoadClip(dir.str() + "/missing.wav").IsNull());
+    EXPECT_EQ(log.Count("missing.wav"), 1u);
+    audio.Play(voices.front(), ClipId{}, 1.0f, false);  // a null clip plays nothing
+    EXPECT_FALSE(audio.IsPlaying(voices.front()));
+    EXPECT_TRUE(audio.Recorded().empty());
+}
+
+TEST(SdlAudioTest, WithoutAnAudioDeviceItStaysSilentButAnswers) {
+    ScopedAudioDriver driver("lumiq-no-such-driver");
+    testing::TempDir dir;
+    LogCapture log;
+    SdlAudio audio;
+    EXPECT_TRUE(audio.isSilent());
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    const ClipId clip = audio.LoadClip(dir.Write("Button.wav", testing::Wav(0.25)));
+    ASSERT_FALSE(clip.IsNull());
+    EXPECT_DOUBLE_EQ(audio.ClipLength(clip), 0.25);
+    const VoiceId v = audio.AllocateVoice();
+    audio.Tick(1.0);
+    audio.Play(v, clip, 1.0f, false);
+    EXPECT_TRUE(audio.IsPlaying(v));
+    audio.Tick(1.3);
+    EXPECT_FALSE(audio.IsPlaying(v));
+    EXPECT_TRUE(audio.LoadClip(dir.str() + "/missing.wav").IsNull());
+    EXPECT_TRUE(audio.Recorded().empty());
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine

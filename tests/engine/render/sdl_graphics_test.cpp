@@ -1,0 +1,125 @@
+// The real SDL renderer under the offscreen video driver: what is drawn is what the screenshot
+// file holds.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "RenderScene.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlGraphics.h"
+#include "engine/backends/sdl/SdlPngReader.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine::testing {
+namespace {
+
+bool Near(Color a, Color b, float tolerance = 3.0f / 255.0f) {
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+}
+
+// Pixels in an output rectangle that are not the background.
+int CountNot(const SdlPngReader& png, Color background, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (!Near(png.Pixel(x, y), background, 0.1f)) ++n;
+    return n;
+}
+
+class SdlOffscreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SdlBackendOptions options;
+        options.resizable = false;
+        options.forceSoftware = true;
+        backend = std::make_unique<SdlBackend>(options);
+        ASSERT_TRUE(backend->ok());
+        backend->sdlGraphics().SetKeepFramePixels(true);
+        WorldConfig config;
+        config.dataDir = dir.str();
+        world = std::make_unique<World>(*backend, config);
+    }
+    void TearDown() override {
+        world.reset();
+        backend.reset();
+    }
+
+    TempDir dir;
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<World> world;
+};
+
+TEST_F(SdlOffscreenTest, ScreenshotShowsTheDrawnSpritesEmojiAndText) {
+    const Color blue{0.0f, 0.0f, 1.0f};
+    MakeCamera({0, 0, -10}, 5.0f, blue);  // 96 px per unit in 540 x 960
+    MakeSprite(WriteSvg(dir, "red", "#ff0000"));
+    MakeSprite(WriteSvg(dir, "green", "#00ff00"), 1, {2.0f, 0.0f, 0.0f});
+    auto* emoji = GameObject::Create("emoji")->AddComponent<SpriteRenderer>();
+    emoji->SetSprite(Sprite::FromEmoji("\xF0\x9F\x8D\x8E"));  // red apple
+    emoji->transform()->SetPosition({0.0f, 3.0f, 0.0f});
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* label = GameObject::Create("Label", canvas->transform());
+    auto* rt = label->AddComponent<RectTransform>();
+    rt->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    rt->SetPivot({0.5f, 0.0f});
+    rt->SetSizeDelta({0.0f, 200.0f});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("Lumiq");
+    text->SetFontSize(120.0f);
+
+    world->Step();
+    const std::string path = dir.str() + "/shot.png";
+    ASSERT_TRUE(backend->graphics().SaveScreenshot(path));
+    SdlPngReader png;
+    ASSERT_TRUE(png.Read(path));
+    ASSERT_EQ(png.width(), 540);
+    ASSERT_EQ(png.height(), 960);
+
+    EXPECT_TRUE(Near(png.Pixel(270, 480), {1, 0, 0})) << "the red sprite at the centre";
+    EXPECT_TRUE(Near(png.Pixel(270 + 192, 480), {0, 1, 0})) << "the green sprite two units right";
+    EXPECT_TRUE(Near(png.Pixel(5, 5), blue)) << "the background";
+    EXPECT_TRUE(Near(png.Pixel(270 + 100, 480), blue)) << "between the sprites";
+    // The emoji covers much of its 96 px square, three units up; the text the bottom strip.
+    EXPECT_GT(CountNot(png, blue, 222, 480 - 288 - 48, 96, 96), 96 * 96 / 3);
+    EXPECT_GT(CountNot(png, blue, 0, 960 - 100, 540, 100), 500);
+    EXPECT_EQ(backend->graphics().Stats().textRasterizations, 1u);
+    // The three pictures share one atlas page: one texture for the sprites, one for the text.
+    EXPECT_EQ(backend->graphics().Stats().textureChangesLastFrame, 2u);
+}
+
+TEST_F(SdlOffscreenTest, UnreadablePictureAndFontLogOnceAndDrawNothing) {
+    const Color blue{0.0f, 0.0f, 1.0f};
+    MakeCamera({0, 0, -10}, 5.0f, blue);
+    LogCapture log;
+    MakeSprite(dir.Write("broken.svg", "<svg this is cut off"));
+    MakeSprite(dir.Write("fake.png", std::string("\x89PNG\r\n\x1a\n", 8) + "rest is not a png at all, no header"));
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* text = GameObject::Create("Label", canvas->transform())->AddComponent<Text>();
+    text->SetText("Hello");
+    text->SetFontFile(dir.Write("bad.ttf", "not a font"));
+
+    for (int i = 0; i < 3; ++i) world->Step();
+    EXPECT_EQ(log.Count("Graphics: cannot read picture"), 2u);
+    EXPECT_EQ(log.Count("Graphics: cannot read font"), 1u);
+    EXPECT_EQ(backend->graphics().Stats().quadsLastFrame, 0u);
+    const std::string path = dir.str() + "/shot.png";
+    ASSERT_TRUE(backend->graphics().SaveScreenshot(path));
+    SdlPngReader png;
+    ASSERT_TRUE(png.Read(path));
+    EXPECT_EQ(CountNot(png, blue, 0, 0, 540, 960), 0);
+}
+
+}  // namespace
+}  // namespace engine::testing
