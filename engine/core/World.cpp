@@ -261,6 +261,7 @@ bool World::Step() {
     deltaTime_ = static_cast<float>(delta);
     time_ += delta;
     ++frameCount_;
+    backend_.audio().Tick(time_);  // sounds started this frame are stamped with this frame's time
 
     // 3. Start components created since the last frame, before their first Update.
     StartPending();
@@ -290,9 +291,8 @@ bool World::Step() {
     FreeRetired();
     DoSceneLoad();
 
-    // 10. Draw what the frame produced; let the audio device keep its clock.
+    // 10. Draw what the frame produced.
     render_->Render();
-    backend_.audio().Tick(time_);
 
     return !quitRequested_;
 }

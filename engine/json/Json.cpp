@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/json/JsonWriter.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -75,99 +76,42 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view what) {
 
 namespace {
 
-// Doubles as the shortest text that reads back to the same double (std::to_chars), which
-// nlohmann's own printer does not always find; written with a ".0" when they look integral, so
-// they read back as floating-point numbers.
-void AppendFloat(double value, std::string& out) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    const std::string_view written(text, static_cast<std::size_t>(end - text));
-    out += written;
-    if (written.find_first_of(".eE") == std::string_view::npos) out += ".0";
-}
-
-template <class Number>
-void AppendInteger(Number value, std::string& out) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(text, end);
-}
-
-// Plain printable ASCII is written as it is; anything that needs escaping (quotes, control
-// characters, non-ASCII, invalid UTF-8) goes through nlohmann's escaper.
-void AppendString(const std::string& text, std::string& out) {
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
-    });
-    if (plain) {
-        out += '"';
-        out += text;
-        out += '"';
-    } else {
-        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-    }
-}
-
-void AppendLeaf(const Json& value, std::string& out) {
+void Write(const Json& value, JsonWriter& w) {
     switch (value.type()) {
-        case Json::value_t::string: AppendString(value.get_ref<const std::string&>(), out); break;
-        case Json::value_t::number_integer: AppendInteger(value.get<std::int64_t>(), out); break;
-        case Json::value_t::number_unsigned: AppendInteger(value.get<std::uint64_t>(), out); break;
-        case Json::value_t::number_float: AppendFloat(value.get<double>(), out); break;
-        case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
-        case Json::value_t::null: out += "null"; break;
-        default: out += value.dump(-1, ' ', false, Json::error_handler_t::replace); break;  // binary
-    }
-}
-
-void Append(const Json& value, bool pretty, int level, std::string& out) {
-    const auto newline = [&](int depth) {
-        if (!pretty) return;
-        out += '\n';
-        out.append(static_cast<std::size_t>(depth) * 4, ' ');
-    };
-    if (value.is_object() || value.is_array()) {
-        const bool object = value.is_object();
-        if (value.empty()) {
-            out += object ? "{}" : "[]";
-            return;
-        }
-        out += object ? '{' : '[';
-        bool first = true;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (!first) out += ',';
-            first = false;
-            newline(level + 1);
-            if (object) {
-                AppendString(it.key(), out);
-                out += pretty ? ": " : ":";
+        case Json::value_t::object:
+            w.BeginObject();
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                w.Key(it.key());
+                Write(*it, w);
             }
-            Append(*it, pretty, level + 1, out);
-        }
-        newline(level);
-        out += object ? '}' : ']';
-    } else {
-        AppendLeaf(value, out);
+            w.EndObject();
+            break;
+        case Json::value_t::array:
+            w.BeginArray();
+            for (const Json& item : value) Write(item, w);
+            w.EndArray();
+            break;
+        case Json::value_t::string: w.String(value.get_ref<const std::string&>()); break;
+        case Json::value_t::number_integer: w.Integer(value.get<std::int64_t>()); break;
+        case Json::value_t::number_unsigned: w.Unsigned(value.get<std::uint64_t>()); break;
+        case Json::value_t::number_float: w.Double(value.get<double>()); break;
+        case Json::value_t::boolean: w.Bool(value.get<bool>()); break;
+        default: w.Null(); break;  // null; binary values never come from text
     }
 }
 
 }  // namespace
 
 std::string DumpJson(const Json& value, bool pretty) {
-    std::string out;
-    Append(value, pretty, 0, out);
-    return out;
+    JsonWriter writer(pretty);
+    Write(value, writer);
+    return writer.Take();
 }
 
-Json JsonFloat(float value) {
-    if (!std::isfinite(value)) return nullptr;
-    // The shortest decimal text that identifies the float, stored as the double nearest to that
-    // text; DumpJson prints that double as the same short text (or a shorter one that still
+double FloatAsShortestDouble(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    // The shortest decimal text that identifies the float, as the double nearest to that text;
+    // the writer prints that double as the same short text (or a shorter one that still
     // identifies it). The check guards the rare case in which rounding twice (text to double to
     // float) would land on a neighbour.
     char text[64];
@@ -179,6 +123,11 @@ Json JsonFloat(float value) {
     *longer.ptr = '\0';
     if (ReadsBackAs(text, value, parsed)) return parsed;
     return static_cast<double>(value);  // exact: always reads back
+}
+
+Json JsonFloat(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    return FloatAsShortestDouble(value);
 }
 
 std::string JsonExcerpt(const Json& value) {

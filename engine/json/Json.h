@@ -34,6 +34,8 @@ std::string DumpJson(const Json& value, bool pretty = false);
 // A float as a JSON number whose text is the shortest that reads back to the same float
 // (0.1f is written as 0.1, not 0.100000001490116). Non-finite values have no JSON form: null.
 Json JsonFloat(float value);
+// The double that a float is stored as for that: the nearest double to its shortest text.
+double FloatAsShortestDouble(float value);
 
 // Short text of a value for log lines (cut after a few dozen characters).
 std::string JsonExcerpt(const Json& value);

@@ -15,9 +15,12 @@ namespace engine {
 
 template <class T>
 std::string ToJsonItems(const std::vector<T>& items, bool pretty = false) {
-    Json wrapper = Json::object();
-    wrapper["items"] = ToJsonValue(items);
-    return DumpJson(wrapper, pretty);
+    JsonWriter writer(pretty);
+    writer.BeginObject();
+    writer.Key("items");
+    json_detail::WriteText(items, writer);
+    writer.EndObject();
+    return writer.Take();
 }
 
 template <class T>

@@ -29,6 +29,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/json/Json.h"
+#include "engine/json/JsonWriter.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -239,6 +240,36 @@ Json Write(const T& value) {
     }
 }
 
+// The same values straight to text, without a document in between (see JsonWriter.h).
+template <class T>
+void WriteText(const T& value, JsonWriter& w) {
+    if constexpr (std::is_same_v<T, bool>) {
+        w.Bool(value);
+    } else if constexpr (std::is_enum_v<T>) {
+        WriteText(static_cast<std::underlying_type_t<T>>(value), w);
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+        w.Integer(value);
+    } else if constexpr (std::is_integral_v<T>) {
+        w.Unsigned(value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        w.Float(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        w.Double(static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        w.String(value);
+    } else if constexpr (IsVector<T>::value) {
+        w.BeginArray();
+        for (const auto& item : value) WriteText(item, w);
+        w.EndArray();
+    } else {
+        static_assert(JsonRecordType<T>, "not a JSON field type: declare it with ENGINE_JSON_RECORD");
+        w.BeginObject();
+        const auto fields = EngineJsonRecordFields(static_cast<const T*>(nullptr));
+        std::apply([&](const auto&... f) { ((w.Key(f.key), WriteText(value.*(f.member), w)), ...); }, fields);
+        w.EndObject();
+    }
+}
+
 }  // namespace json_detail
 
 // ---- the public calls ----------------------------------------------------------------------
@@ -252,7 +283,9 @@ Json ToJsonValue(const T& value) {
 // Compact text without whitespace, or indented by four spaces.
 template <class T>
 std::string ToJson(const T& value, bool pretty = false) {
-    return DumpJson(json_detail::Write(value), pretty);
+    JsonWriter writer(pretty);
+    json_detail::WriteText(value, writer);
+    return writer.Take();
 }
 
 // Reads a parsed document; `what` names it in the log line (the type's name when empty).

@@ -66,7 +66,7 @@ inline std::string Ogg(int rate, int channels, std::uint64_t samples) {
     PutLe(id, 0, 4);
     id.push_back(static_cast<char>(channels));
     PutLe(id, static_cast<std::uint64_t>(rate), 4);
-    PutLe(id, 0, 12);  // bitrates
+    id.append(12, '\0');  // bitrates
     id.push_back('\xb8');
     id.push_back('\x01');
     return OggPage(0, 0x1234, id) + std::string(3000, 'x') + OggPage(samples, 0x1234, std::string(40, 'y'));

@@ -103,6 +103,9 @@ TEST(JsonRecord, EveryFieldKindRoundTrips) {
     const auto back = FromJson<Everything>(ToJson(e));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, e);
+    // Records go straight to text; a document built from the same record prints the same.
+    for (bool pretty : {false, true}) EXPECT_EQ(ToJson(e, pretty), DumpJson(ToJsonValue(e), pretty));
+    EXPECT_EQ(DumpJson(*ParseJson(ToJson(e, true), "pretty text")), ToJson(e));
 }
 
 TEST(JsonRecord, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
