@@ -1,10 +1,8 @@
 #include "engine/json/Json.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
-#include <cstdlib>
 #include <system_error>
 
 #include "engine/json/JsonWriter.h"
@@ -16,9 +14,34 @@ namespace {
 constexpr std::size_t kExcerptLength = 48;
 
 // Reads decimal text the way the JSON parser does (to the nearest double), then narrows.
-bool ReadsBackAs(const char* text, float value, double& parsed) {
-    parsed = std::strtod(text, nullptr);
-    return static_cast<float>(parsed) == value;
+// from_chars, unlike strtod, ignores the process locale.
+bool ReadsBackAs(std::string_view text, float value, double& parsed) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    return result.ec == std::errc() && static_cast<float>(parsed) == value;
+}
+
+void Write(const Json& value, JsonWriter& w) {
+    switch (value.type()) {
+        case Json::value_t::object:
+            w.BeginObject();
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                w.Key(it.key());
+                Write(*it, w);
+            }
+            w.EndObject();
+            break;
+        case Json::value_t::array:
+            w.BeginArray();
+            for (const Json& item : value) Write(item, w);
+            w.EndArray();
+            break;
+        case Json::value_t::string: w.String(value.get_ref<const std::string&>()); break;
+        case Json::value_t::number_integer: w.Integer(value.get<std::int64_t>()); break;
+        case Json::value_t::number_unsigned: w.Unsigned(value.get<std::uint64_t>()); break;
+        case Json::value_t::number_float: w.Double(value.get<double>()); break;
+        case Json::value_t::boolean: w.Bool(value.get<bool>()); break;
+        default: w.Null(); break;  // null; binary values never come from text
+    }
 }
 
 }  // namespace
@@ -74,34 +97,6 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view what) {
     }
 }
 
-namespace {
-
-void Write(const Json& value, JsonWriter& w) {
-    switch (value.type()) {
-        case Json::value_t::object:
-            w.BeginObject();
-            for (auto it = value.begin(); it != value.end(); ++it) {
-                w.Key(it.key());
-                Write(*it, w);
-            }
-            w.EndObject();
-            break;
-        case Json::value_t::array:
-            w.BeginArray();
-            for (const Json& item : value) Write(item, w);
-            w.EndArray();
-            break;
-        case Json::value_t::string: w.String(value.get_ref<const std::string&>()); break;
-        case Json::value_t::number_integer: w.Integer(value.get<std::int64_t>()); break;
-        case Json::value_t::number_unsigned: w.Unsigned(value.get<std::uint64_t>()); break;
-        case Json::value_t::number_float: w.Double(value.get<double>()); break;
-        case Json::value_t::boolean: w.Bool(value.get<bool>()); break;
-        default: w.Null(); break;  // null; binary values never come from text
-    }
-}
-
-}  // namespace
-
 std::string DumpJson(const Json& value, bool pretty) {
     JsonWriter writer(pretty);
     Write(value, writer);
@@ -115,13 +110,11 @@ double FloatAsShortestDouble(float value) {
     // identifies it). The check guards the rare case in which rounding twice (text to double to
     // float) would land on a neighbour.
     char text[64];
-    const auto shortest = std::to_chars(text, text + sizeof text - 1, value);
-    *shortest.ptr = '\0';
+    const auto shortest = std::to_chars(text, text + sizeof text, value).ptr;
     double parsed = 0.0;
-    if (ReadsBackAs(text, value, parsed)) return parsed;
-    const auto longer = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 9);
-    *longer.ptr = '\0';
-    if (ReadsBackAs(text, value, parsed)) return parsed;
+    if (ReadsBackAs(std::string_view(text, static_cast<std::size_t>(shortest - text)), value, parsed)) return parsed;
+    const auto longer = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9).ptr;
+    if (ReadsBackAs(std::string_view(text, static_cast<std::size_t>(longer - text)), value, parsed)) return parsed;
     return static_cast<double>(value);  // exact: always reads back
 }
 

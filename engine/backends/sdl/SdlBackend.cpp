@@ -31,7 +31,11 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
                                    std::max(1, options_.width), std::max(1, options_.height), flags);
         if (!window_) Log(std::string("SDL: cannot open the window: ") + SDL_GetError());
     }
-    graphics_ = std::make_unique<SdlGraphics>(window_, options_.forceSoftware);
+    // Without a display (the offscreen driver) the software renderer draws: screenshots then do
+    // not depend on whichever OpenGL the machine happens to have.
+    const char* driver = videoStarted_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool offscreen = driver && std::string(driver) == "offscreen";
+    graphics_ = std::make_unique<SdlGraphics>(window_, options_.forceSoftware || offscreen);
     audio_ = std::make_unique<SdlAudio>();
     system_ = std::make_unique<SdlSystem>();
 }

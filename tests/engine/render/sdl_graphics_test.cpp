@@ -39,9 +39,9 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SdlBackendOptions options;
         options.resizable = false;
-        options.forceSoftware = true;
         backend = std::make_unique<SdlBackend>(options);
         ASSERT_TRUE(backend->ok());
+        ASSERT_TRUE(backend->sdlGraphics().isSoftware()) << "no display: the software renderer draws";
         backend->sdlGraphics().SetKeepFramePixels(true);
         WorldConfig config;
         config.dataDir = dir.str();
