@@ -15,4 +15,6 @@ cmake --build --preset "$PRESET" -j "$JOBS"
 # No window and no sound card are needed: tests use the headless backend, SDL's offscreen video
 # driver and its dummy audio driver.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# The web tests talk to a server of their own on the loopback address: never through a proxy.
+export NO_PROXY="127.0.0.1,localhost${NO_PROXY:+,$NO_PROXY}" no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}"
 ctest --preset "$PRESET" -j "$JOBS" --no-tests=error

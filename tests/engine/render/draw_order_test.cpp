@@ -66,8 +66,9 @@ TEST_F(DrawOrderTest, CanvasesAboveSpritesBySortingOrderAndTreeOrder) {
     auto canvas = [&](const std::string& name, int order) {
         GameObject* g = GameObject::Create(name);
         g->AddComponent<RectTransform>();
-        g->AddComponent<Canvas>()->SetSortingOrder(order);
-        return g;
+        auto* c = g->AddComponent<Canvas>();
+        c->SetSortingOrder(order);
+        return c;
     };
     auto image = [&](const std::string& name, GameObject* parent) {
         GameObject* g = GameObject::Create(name, parent->transform());
@@ -75,9 +76,9 @@ TEST_F(DrawOrderTest, CanvasesAboveSpritesBySortingOrderAndTreeOrder) {
         g->AddComponent<Image>()->SetSprite(Sprite::FromFile(Svg(name)));
         return g;
     };
-    GameObject* overlay = canvas("overlay", 10);
-    image("ad", overlay);
-    GameObject* hud = canvas("hud", 0);
+    Canvas* overlay = canvas("overlay", 10);
+    image("ad", overlay->gameObject());
+    GameObject* hud = canvas("hud", 0)->gameObject();
     GameObject* panel = image("panel", hud);
     image("panelIcon", panel);
     image("later", hud);
@@ -86,7 +87,7 @@ TEST_F(DrawOrderTest, CanvasesAboveSpritesBySortingOrderAndTreeOrder) {
     EXPECT_EQ(DrawnNames(graphics()), (Names{"sprite", "panel", "panelIcon", "sibling", "later", "ad"}));
 
     first->transform()->SetAsFirstSibling();
-    overlay->GetComponent<Canvas>()->SetSortingOrder(-1);
+    overlay->SetSortingOrder(-1);
     tw.Step();
     EXPECT_EQ(DrawnNames(graphics()), (Names{"sprite", "ad", "panel", "sibling", "panelIcon", "later"}));
 }

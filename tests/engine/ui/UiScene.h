@@ -3,6 +3,7 @@
 // Building blocks for UI scene tests: a canvas, elements placed in canvas units, buttons that
 // count their clicks, and the screen point of a canvas point.
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/backends/headless/HeadlessGraphics.h"
@@ -47,6 +48,14 @@ inline void MakeButton(CountedButton& out, const std::string& name, GameObject* 
     Image* image = MakeImage(name, parent, centre, size);
     out.button = image->gameObject()->AddComponent<Button>();
     out.button->onClick.Add([&out] { ++out.clicks; });
+}
+
+// The component of type T on an object; a test that finds none fails with an exception.
+template <class T>
+T& Require(const GameObject* g) {
+    T* c = g->GetComponent<T>();
+    if (!c) throw std::logic_error("missing component on " + g->name());
+    return *c;
 }
 
 // Window pixels (bottom-left origin) of a canvas point in the current world.

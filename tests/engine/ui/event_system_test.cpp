@@ -62,7 +62,7 @@ TEST_F(EventSystemTest, TopmostElementTakesTheClick) {
     EXPECT_EQ(overlay.clicks, 1);
 
     // A lower canvas created later stays below one with a higher sorting order.
-    dialog->GetComponent<Canvas>()->SetSortingOrder(-1);
+    Require<Canvas>(dialog).SetSortingOrder(-1);
     GameObject* top = MakeCanvas("Top", 10);
     CountedButton cover;
     MakeButton(cover, "Cover", top, {540, 1400}, {200, 200});
@@ -135,9 +135,9 @@ TEST_F(EventSystemTest, ButtonTintsWhileHeldAndDoesNothingWhenNotInteractable) {
     GameObject* canvas = MakeCanvas();
     CountedButton b;
     MakeButton(b, "Undo", canvas, {540, 960}, {200, 200});
-    Image* image = b.button->gameObject()->GetComponent<Image>();
+    Image& image = Require<Image>(b.button->gameObject());
     tw.Step();
-    EXPECT_EQ(image->stateTint(), b.button->normalColor);
+    EXPECT_EQ(image.stateTint(), b.button->normalColor);
 
     Press({540, 960});
     EXPECT_TRUE(b.button->isPressed());

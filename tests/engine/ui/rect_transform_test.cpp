@@ -43,8 +43,8 @@ TEST(RectTransformLayout, TallWindowCanvasAndNestedElementsOnScreen) {
     options.headless.height = 1200;  // 9:20
     TestWorld tw(options);
     GameObject* canvas = MakeCanvas();
-    EXPECT_EQ(canvas->GetComponent<Canvas>()->size(), (Vector2{1080, 2400}));
-    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), 0.5f);
+    EXPECT_EQ(Require<Canvas>(canvas).size(), (Vector2{1080, 2400}));
+    EXPECT_FLOAT_EQ(Require<Canvas>(canvas).scaleFactor(), 0.5f);
 
     GameObject* bar = GameObject::Create("TopBar", canvas->transform());
     auto* barRect = bar->AddComponent<RectTransform>();
@@ -79,7 +79,7 @@ TEST(RectTransformLayout, TransformScaleAppliesAboutThePivot) {
     GameObject* canvas = MakeCanvas();
     Image* panel = MakeImage("Panel", canvas, {540, 960}, {400, 200});
     panel->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
-    auto* rt = panel->gameObject()->GetComponent<RectTransform>();
+    RectTransform* rt = &Require<RectTransform>(panel->gameObject());
 
     EXPECT_EQ(rt->CanvasRect(), (Rect{340, 860, 400, 200}));  // layout only
     EXPECT_TRUE(rt->ContainsScreenPoint(Screen({150, 960})));   // inside only when scaled

@@ -38,7 +38,7 @@ TEST_F(TextTest, MadeAgainOnlyWhenTextFontOrSizeChanges) {
     auto* group = canvas->AddComponent<CanvasGroup>();
     for (int i = 0; i < 10; ++i) {
         const float t = static_cast<float>(i) / 10.0f;
-        label->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({540, 960 + 10 * t});
+        Require<RectTransform>(label->gameObject()).SetAnchoredPosition({540, 960 + 10 * t});
         label->SetColor(Color::Lerp(Color::White(), Color::Hex(0x336699), t));
         group->SetAlpha(1.0f - t);
         label->transform()->SetLocalScale({1 + t, 1 + t, 1});
@@ -107,14 +107,15 @@ TEST_F(TextTest, ColoursMultiplyByCanvasGroupAlphaOnly) {
     Image* parentImage = canvas->AddComponent<Image>();
     parentImage->SetColor({0.0f, 0.0f, 0.0f, 0.5f});  // not inherited by the children
     canvas->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
-    label->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    auto* labelGroup = label->gameObject()->AddComponent<CanvasGroup>();
+    labelGroup->SetAlpha(0.5f);
     tw.Step();
     const auto& quads = graphics().LastFrame();
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_EQ(quads[0].tint, (Color{0.0f, 0.0f, 0.0f, 0.25f}));  // the canvas image
     EXPECT_EQ(quads[1].tint, (Color{1.0f, 0.5f, 0.0f, 0.2f}));   // 0.8 x 0.5 x 0.5
 
-    label->gameObject()->GetComponent<CanvasGroup>()->SetAlpha(0.0f);
+    labelGroup->SetAlpha(0.0f);
     tw.Step();
     EXPECT_EQ(graphics().LastFrame().size(), 1u) << "a fully faded element is not drawn";
 }
