@@ -18,10 +18,10 @@ struct OptionInfo {
 constexpr OptionInfo kOptions[] = {
     {"--data-dir", "DIR", "keep preferences and the snapshot in DIR", true},
     {"--resources", "DIR", "look resources up in DIR first, then in the shipped ones", true},
-    {"--lang", "CODE", "force a language", false},
-    {"--seed", "N", "seed the game's list shuffles (for reproducing a deal)", false},
+    {"--lang", "CODE", "force a language (en, es, fr, de, pt)", true},
+    {"--seed", "N", "seed the game's list shuffles (for reproducing a deal)", true},
     {"--headless", nullptr, "no window: virtual clock (for bots and checks)", true},
-    {"--autoplay", "N", "a bot plays N levels from the selected one, then quits", false},
+    {"--autoplay", "N", "a bot plays N levels from the selected one, then quits", true},
     {"--quit-after", "S", "quit after S seconds of game time", true},
     {"--screenshot", "FILE", "write the last frame as PNG when quitting (window backend)", true},
     {"--banner-url", "URL", "fetch the cross-promotion list from URL", false},

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/SampleScene.h"
+#include "GameData/Scenes/GameScenes.h"
+#include "Nobrin/ListArray/ArrayControl.h"
+#include "app/AutoPlayer.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlGraphics.h"
@@ -14,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/Graphics.h"
+#include "platform/Localization.h"
 
 namespace {
 
@@ -66,12 +69,21 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         engine::World world(*backend, config);
-        app::RegisterSampleScene(world);
-        world.LoadScene(app::kSampleSceneName);
+        if (!options.lang.empty()) platform::Localization::SetLanguage(options.lang);
+        if (options.seed) Nobrin::ListArray::ArrayControl::Seed(static_cast<int>(*options.seed));
+        Lumiq::Scenes::RegisterGameScenes(world);
+        world.LoadScene(Lumiq::Scenes::kSplashScene);
+        engine::Ref<app::AutoPlayer> bot;
+        if (options.autoplay) {
+            engine::GameObject* botObject = engine::GameObject::Create("AutoPlayer");
+            botObject->DontDestroyOnLoad();
+            bot = botObject->AddComponent<app::AutoPlayer>(*options.autoplay);
+        }
         engine::Log("lumiq: started on the " + backend->Name() + " backend, data in " + config.dataDir);
         while (world.Step()) {
             if (options.quitAfter && world.time() >= *options.quitAfter) break;
         }
+        if (bot) exitCode = bot->exitCode();
         if (!options.screenshot.empty() && !options.headless) {
             if (backend->graphics().SaveScreenshot(options.screenshot)) {
                 engine::Log("lumiq: screenshot written to " + options.screenshot);

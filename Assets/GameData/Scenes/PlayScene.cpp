@@ -1,0 +1,240 @@
+// "PlayScene": one level at a time. World space holds the board (placed under the play area at
+// the origin) and the tray below it; the canvas holds the level bar, the item buttons, the
+// tutorial, the celebration and the two result popups.
+
+#include <string>
+
+#include "GameData/Scenes/GameScenes.h"
+#include "GameData/Scenes/SceneKit.h"
+#include "GameData/Scenes/Templates.h"
+#include "GameData/Scripts/Controllers/GameOverController.h"
+#include "GameData/Scripts/Controllers/LevelClearController.h"
+#include "GameData/Scripts/Controllers/PlayController.h"
+#include "GameData/Scripts/Controllers/TutorialController.h"
+#include "GameData/Scripts/InGame/Board.h"
+#include "GameData/Scripts/InGame/CameraSize.h"
+#include "GameData/Scripts/InGame/ClearElement.h"
+#include "GameData/Scripts/InGame/ClearEvent.h"
+#include "GameData/Scripts/InGame/ItemCount.h"
+#include "GameData/Scripts/InGame/SelectQueue.h"
+#include "GameData/Scripts/InGame/SelectQueueGroup.h"
+#include "GameData/Scripts/InGame/SelectQueueLock.h"
+#include "GameData/Scripts/Themes/CameraColor.h"
+#include "GameData/Scripts/Themes/ImageClearColor.h"
+#include "GameData/Scripts/Themes/ImageSprite.h"
+#include "GameData/Scripts/Themes/SpriteClearColor.h"
+#include "GameData/Scripts/UI/Buttons/ImageButton.h"
+#include "GameData/Scripts/UI/Title/TitleBase.h"
+#include "GameData/Scripts/UI/TutorialElement.h"
+#include "Nobrin/Layout/HorizontalGroup.h"
+#include "Nobrin/Layout/LayoutElm.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace Lumiq::Scenes {
+
+using engine::GameObject;
+using engine::Vector2;
+
+namespace {
+
+constexpr int kOrdinarySlots = 7;
+constexpr float kSlotSize = 0.95f;      // world units; the tiles stand at this scale in the tray
+constexpr float kTrayY = -6.2f;         // below every shipped board (boards stand above y = -4)
+constexpr int kPopupCanvasOrder = 400;
+
+SelectQueueGroup* BuildTray(engine::Transform* parent) {
+    GameObject* trayObject = GameObject::Create("Tray", parent);
+    trayObject->transform()->SetLocalPosition({0.0f, kTrayY, 0.0f});
+    auto* row = trayObject->AddComponent<HorizontalGroup>();
+    row->elementSize = kSlotSize;
+    auto* tray = trayObject->AddComponent<SelectQueueGroup>();
+
+    const int slots = kOrdinarySlots + 1;
+    GameObject* bar = GameObject::Create("Bar", trayObject->transform());
+    auto* barRenderer = bar->AddComponent<engine::SpriteRenderer>();
+    barRenderer->SetSize({kSlotSize * static_cast<float>(slots) + 0.42f, kSlotSize + 0.42f});
+    barRenderer->SetSortingOrder(2);
+    barRenderer->SetSprite(Art("tray_bar"));
+    bar->AddComponent<SpriteClearColor>(true);
+
+    for (int i = 0; i < slots; ++i) {
+        GameObject* slotObject = GameObject::Create("Slot_" + std::to_string(i), trayObject->transform());
+        const float x = kSlotSize * static_cast<float>(i) + 0.5f * kSlotSize - 0.5f * kSlotSize * static_cast<float>(slots);
+        slotObject->transform()->SetLocalPosition({x, 0.0f, 0.0f});
+        slotObject->AddComponent<engine::SpriteRenderer>()->SetSize({kSlotSize * 0.94f, kSlotSize * 0.94f});
+        slotObject->GetComponent<engine::SpriteRenderer>()->SetSprite(Art("tray_slot"));
+        row->elements.push_back(slotObject->AddComponent<LayoutElm>());
+        auto* slot = slotObject->AddComponent<SelectQueue>();
+        if (i == kOrdinarySlots) {
+            slot->IsAdditionQueue = true;
+            GameObject* lockObject = GameObject::Create("Lock", slotObject->transform());
+            lockObject->AddComponent<engine::SpriteRenderer>()->SetSize({kSlotSize * 0.94f, kSlotSize * 0.94f});
+            slot->locker = lockObject->AddComponent<SelectQueueLock>();
+            lockObject->GetComponent<engine::SpriteRenderer>()->SetSprite(Art("slot_lock"));
+        }
+        tray->QueueList.push_back(slot);
+    }
+    return tray;
+}
+
+ItemCount* MakeItemButton(engine::Transform* canvas, const std::string& name, const std::string& glyph,
+                          Vector2 position, PlayController* play, void (PlayController::*handler)()) {
+    ImageButton* button = MakeIconButton(canvas, name, glyph, {0.5f, 0.0f}, position, 190.0f);
+    button->onClick().Add(Bind(play, handler));
+    // The count badge at the button's upper right.
+    engine::Image* badge = MakeImage(button->transform(), "Count", Art("toggle_knob"), {1.0f, 1.0f}, {-22.0f, -22.0f},
+                                     {84.0f, 84.0f}, engine::Color::Hex(0xE8684A));
+    badge->SetRaycastTarget(false);
+    auto* counter = badge->gameObject()->AddComponent<ItemCount>();
+    engine::Text* text = MakeLabel(badge->transform(), "Text", "", "", 44.0f, {0.5f, 0.5f}, {0.0f, 2.0f},
+                                   {84.0f, 70.0f}, engine::FontStyle::Bold, engine::TextAlign::MiddleCenter, false);
+    text->SetColor(engine::Color::White());
+    return counter;
+}
+
+TutorialController* BuildTutorial(engine::Transform* canvas) {
+    engine::Image* panel = MakePanel(canvas, "Tutorial", {0.5f, 1.0f}, {0.0f, -400.0f}, {980.0f, 330.0f});
+    panel->SetRaycastTarget(false);
+    auto* tutorial = panel->gameObject()->AddComponent<TutorialController>();
+    for (int page = 1; page <= 3; ++page) {
+        engine::Text* text = MakeLabel(panel->transform(), "Page" + std::to_string(page),
+                                       "Tutorial_Page" + std::to_string(page), "", 46.0f, {0.5f, 0.5f},
+                                       {0.0f, 10.0f}, {720.0f, 280.0f}, engine::FontStyle::Regular);
+        text->gameObject()->AddComponent<TutorialElement>();
+    }
+    auto makeArrow = [&](const char* name, const char* glyph, float x) {
+        const std::string stem = "icon_" + std::string(glyph);
+        engine::Image* image = MakeImage(panel->transform(), name, Art(stem + "_dark"), {0.5f, 0.5f}, {x, 0.0f},
+                                         {96.0f, 96.0f});
+        image->gameObject()->AddComponent<ImageSprite>(Art(stem + "_dark"), Art(stem + "_white"), false);
+        return image->gameObject()->AddComponent<engine::Button>();
+    };
+    tutorial->PrevButton = makeArrow("PrevPage", "previous", -420.0f);
+    tutorial->NextButton = makeArrow("NextPage", "next", 420.0f);
+    return tutorial;
+}
+
+ClearEvent* BuildCelebration(engine::Transform* canvas) {
+    engine::RectTransform* area = MakeStretched(canvas, "Celebration");
+    const Vector2 spots[] = {{-330.0f, 420.0f}, {300.0f, 520.0f}, {-120.0f, 700.0f},
+                             {360.0f, 180.0f}, {-380.0f, 120.0f}, {80.0f, 330.0f}};
+    int n = 0;
+    for (Vector2 spot : spots) {
+        const float size = 150.0f + static_cast<float>((n * 37) % 90);
+        engine::Image* star = MakeImage(area->transform(), "Star" + std::to_string(n), Art(n % 2 ? "confetti_ribbon" : "star"),
+                                        {0.5f, 0.5f}, spot, {size, size});
+        star->SetRaycastTarget(false);
+        star->gameObject()->AddComponent<ClearElement>();
+        ++n;
+    }
+    return area->gameObject()->AddComponent<ClearEvent>();
+}
+
+// The level-cleared and game-over popups share their look: backdrop, panel, title, buttons.
+template <class Popup>
+Popup* BuildResultPopup(const std::string& name, const std::string& titleKey, bool withNext) {
+    GameObject* canvas = MakeCanvas(name, kPopupCanvasOrder);
+    canvas->SetActive(false);
+    auto* popup = canvas->AddComponent<Popup>();
+    popup->window = canvas->GetComponent<engine::RectTransform>();
+    MakeOverlay(canvas->transform(), "Backdrop");
+    engine::Image* panel = MakePanel(canvas->transform(), "Panel", {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 1100.0f});
+    popup->paddingArea = panel->gameObject()->GetComponent<engine::RectTransform>();
+    engine::Transform* p = panel->transform();
+    popup->title = MakeTitle(canvas->transform(), {0.5f, 0.5f}, {0.0f, 700.0f}, 760.0f);
+    MakeLabel(p, "Heading", titleKey, "", 88.0f, {0.5f, 1.0f}, {0.0f, -130.0f}, {800.0f, 130.0f});
+
+    float y = -340.0f;
+    if constexpr (requires { &Popup::DoNext; }) {
+        if (withNext) {
+            MakePillButton(p, "Next", "Button_Next", {0.5f, 1.0f}, {0.0f, y}, {560.0f, 170.0f})
+                ->onClick().Add(Bind(popup, &Popup::DoNext));
+            y -= 200.0f;
+        }
+    }
+    MakePillButton(p, "Retry", "Button_Retry", {0.5f, 1.0f}, {0.0f, y}, {560.0f, 170.0f})
+        ->onClick().Add(Bind(popup, &Popup::DoRetry));
+    y -= 200.0f;
+    MakePillButton(p, "Exit", "Button_Home", {0.5f, 1.0f}, {0.0f, y}, {560.0f, 170.0f})
+        ->onClick().Add(Bind(popup, &Popup::DoExit));
+    const struct {
+        const char* name;
+        const char* glyph;
+        void (Popup::*handler)();
+    } actions[] = {{"Share", "share", &Popup::DoShare}, {"Feedback", "feedback", &Popup::DoFeedback},
+                   {"More", "more", &Popup::DoMore}};
+    float x = -220.0f;
+    for (const auto& a : actions) {
+        MakeIconButton(p, a.name, a.glyph, {0.5f, 0.0f}, {x, 130.0f}, 150.0f)->onClick().Add(Bind(popup, a.handler));
+        x += 220.0f;
+    }
+    return popup;
+}
+
+}  // namespace
+
+void BuildPlayScene() {
+    GameObject* root = InactiveRoot("Play");
+
+    GameObject* camera = GameObject::Create("Main Camera", root->transform());
+    camera->AddComponent<engine::Camera>()->SetOrthographicSize(9.5f);
+    camera->AddComponent<CameraColor>();
+    camera->AddComponent<CameraSize>();
+
+    GameObject* playArea = GameObject::Create("PlayArea", root->transform());  // at the origin, unscaled
+    SelectQueueGroup* tray = BuildTray(root->transform());
+
+    // The controller is woken last: its creation steps prepare everything built here.
+    GameObject* controllerObject = InactiveRoot("PlayController");
+    auto* play = controllerObject->AddComponent<PlayController>();
+
+    GameObject* canvas = MakeCanvas("PlayCanvas", 0, root->transform());
+    engine::Transform* c = canvas->transform();
+    // The level bar.
+    MakeIconButton(c, "PrevLevel", "previous", {0.5f, 1.0f}, {-250.0f, -130.0f}, 120.0f)
+        ->onClick().Add(Bind(play, &PlayController::DoPrevLevel));
+    MakeIconButton(c, "NextLevel", "next", {0.5f, 1.0f}, {250.0f, -130.0f}, 120.0f)
+        ->onClick().Add(Bind(play, &PlayController::DoNextLevel));
+    MakeLabel(c, "LevelCaption", "Label_Level", "", 40.0f, {0.5f, 1.0f}, {0.0f, -85.0f}, {300.0f, 60.0f},
+              engine::FontStyle::Regular);
+    engine::Text* levelNumber = MakeLabel(c, "LevelNumber", "", "", 84.0f, {0.5f, 1.0f}, {0.0f, -150.0f},
+                                          {300.0f, 100.0f});
+    MakeIconButton(c, "Restart", "restart", {0.0f, 1.0f}, {110.0f, -130.0f}, 130.0f)
+        ->onClick().Add(Bind(play, &PlayController::DoRestart));
+    MakeIconButton(c, "Options", "options", {1.0f, 1.0f}, {-110.0f, -130.0f}, 130.0f)
+        ->onClick().Add(Bind(play, &PlayController::DoOption));
+    // The items.
+    ItemCount* undo = MakeItemButton(c, "Undo", "undo", {-170.0f, 150.0f}, play, &PlayController::DoUndo);
+    ItemCount* shuffle = MakeItemButton(c, "Shuffle", "shuffle", {170.0f, 150.0f}, play, &PlayController::DoShuffle);
+    TutorialController* tutorial = BuildTutorial(c);
+    ClearEvent* celebration = BuildCelebration(c);
+
+    auto* levelClear = BuildResultPopup<LevelClearController>("LevelClearPopup", "Title_LevelCleared", true);
+    auto* gameOver = BuildResultPopup<GameOverController>("GameOverPopup", "Title_GameOver", false);
+
+    play->Tutorial = tutorial;
+    play->PlayArea = playArea;
+    play->CurrentLevel = levelNumber;
+    play->SelectQueue = tray;
+    play->ClearElement = celebration;
+    play->UndoCount = undo;
+    play->ShuffleCount = shuffle;
+    play->BreakEffect = BreakEffectTemplate();
+    play->Patterns = PatternPictures();
+
+    root->SetActive(true);
+    levelClear->gameObject()->SetActive(true);
+    gameOver->gameObject()->SetActive(true);
+    controllerObject->SetActive(true);
+}
+
+void RegisterGameScenes(engine::World& world) {
+    world.RegisterScene(kSplashScene, BuildSplashScene);
+    world.RegisterScene(kMainScene, BuildMainScene);
+    world.RegisterScene(kPlayScene, BuildPlayScene);
+}
+
+}  // namespace Lumiq::Scenes

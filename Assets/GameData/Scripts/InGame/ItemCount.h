@@ -1,0 +1,17 @@
+#pragma once
+
+// The small number on the Undo and Shuffle buttons: uses left, or "x" when none.
+
+#include "engine/core/Component.h"
+
+namespace Lumiq {
+
+class ItemCount : public engine::Component {
+public:
+    void Init(int count);
+    // Shows "x" for 0 or less, otherwise the count in decimal digits, in the first UI text among
+    // this object and its children.
+    void UpdateCount(int count);
+};
+
+}  // namespace Lumiq

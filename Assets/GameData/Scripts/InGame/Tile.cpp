@@ -1,0 +1,147 @@
+#include "GameData/Scripts/InGame/Tile.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "GameData/Scripts/Controllers/PlayController.h"
+#include "GameData/Scripts/InGame/SelectQueueGroup.h"  // PlayController.h reads it inline
+#include "GameData/Scripts/InGame/Board.h"
+#include "GameData/Scripts/InGame/Layer.h"
+#include "GameData/Scripts/InGame/TileBlind.h"
+#include "GameData/Scripts/InGame/TileIcon.h"
+#include "GameData/Scripts/Managers/AudioManager.h"
+#include "GameData/Scripts/Managers/AudioSourceClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+
+namespace Lumiq {
+
+namespace {
+
+// Nearest integer, a half going to the even neighbour (2.5 -> 2, 7.5 -> 8).
+int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(static_cast<double>(v))); }
+
+void PlaySound(AudioSourceClip clip) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(clip);
+}
+
+// A tile that has arrived somewhere changes what covers what: the board in play recomputes it.
+void RecomputeCurrentBoard() {
+    if (PlayController* play = PlayController::Instance())
+        if (Board* board = play->CurrentBoard()) board->UpdateLayers();
+}
+
+}  // namespace
+
+float Tile::X() const { return transform()->position().x; }
+
+float Tile::Y() const { return transform()->position().y; }
+
+engine::Vector3 Tile::LayoutPosition() const {
+    const engine::Transform* layer = transform()->parent();
+    if (layer == nullptr || layer->gameObject()->GetComponent<Layer>() == nullptr) return transform()->position();
+    // The layer's own scale is left out: it is 0 while hidden and swings past 1 while popping in.
+    const engine::Vector3 local = transform()->localPosition();
+    const double angle = static_cast<double>(layer->localRotation()) * std::numbers::pi / 180.0;
+    const auto c = static_cast<float>(std::cos(angle));
+    const auto s = static_cast<float>(std::sin(angle));
+    const engine::Vector3 inBoard =
+        layer->localPosition() + engine::Vector3{c * local.x - s * local.y, s * local.x + c * local.y, local.z};
+    const engine::Transform* board = layer->parent();
+    return board != nullptr ? board->TransformPoint(inBoard) : inBoard;
+}
+
+void Tile::Init(int index) {
+    LayerIndex = index;
+    OriginPos = transform()->position();
+    InActivate();
+}
+
+void Tile::Activate() {
+    IsActivated = true;
+    if (TileBlind* veil = blind.Get()) veil->Hide();
+}
+
+void Tile::InActivate() {
+    IsActivated = false;
+    if (TileBlind* veil = blind.Get()) {
+        veil->UpdateColor(LayerIndex);
+        veil->Show();
+    }
+}
+
+void Tile::UpdateIcon(std::shared_ptr<const engine::Sprite> picture) {
+    if (TileIcon* part = icon.Get()) part->UpdateIcon(std::move(picture));
+}
+
+void Tile::UpdateDefaultSortOrder() {
+    const engine::Vector3 p = LayoutPosition();
+    const Layer* layer = gameObject()->GetComponentInParent<Layer>();
+    const float vertical = layer != nullptr ? layer->Vertical : 0.0f;
+    const int order = RoundHalfEven(10.0f * p.x) + RoundHalfEven(10.0f * vertical - 10.0f * p.y);
+    UpdateSortOrder(order, true);
+}
+
+void Tile::UpdateDefaultSortOrder(int order) { UpdateSortOrder(order, true); }
+
+void Tile::UpdateSortOrder(int increase, bool init) {
+    auto* face = gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (face == nullptr) return;
+    const int order = init ? increase : face->sortingOrder() + increase;
+    face->SetSortingOrder(order);
+    if (TileIcon* part = icon.Get()) part->UpdateSortOrder(order + 1);
+    if (TileBlind* veil = blind.Get()) veil->UpdateSortOrder(order + 2);
+}
+
+void Tile::MoveToQueue(engine::Vector3 queuePos, float size, std::function<void()> doneCallback, bool init) {
+    SelectObject::Select();  // taken from this moment on: it no longer covers nor is covered
+    const engine::Vector3 target{queuePos.x, queuePos.y, transform()->position().z};
+    auto arrive = [tile = engine::Ref<Tile>(this), size, done = std::move(doneCallback)] {
+        if (Tile* t = tile.Get()) t->transform()->SetLocalScale(engine::Vector3::One() * size);
+        RecomputeCurrentBoard();
+        if (done) done();
+    };
+    // A tile re-sent while still flying takes the newest slot only.
+    engine::tween::Kill(transform());
+    if (init) {
+        transform()->SetPosition(target);
+        arrive();
+        return;
+    }
+    engine::tween::Move(transform(), target, kQueueMoveDuration)
+        .SetEase(engine::Ease::OutBack, 1.0f)
+        .OnComplete(std::move(arrive));
+}
+
+void Tile::ReturnOriginPos() {
+    engine::tween::Kill(transform());
+    engine::tween::Move(transform(), OriginPos, kReturnDuration)
+        .SetEase(engine::Ease::OutBack, 1.0f)
+        .OnComplete([tile = engine::Ref<Tile>(this)] {
+            if (Tile* t = tile.Get()) t->transform()->SetLocalScale(engine::Vector3::One());
+            RecomputeCurrentBoard();
+            engine::Log("Return Tile Done");
+        });
+}
+
+void Tile::PickUp() {
+    transform()->SetLocalScale(engine::Vector3::One() * kPickupScale);
+    PlaySound(AudioSourceClip::Pickup);
+}
+
+void Tile::Drop() {
+    transform()->SetLocalScale(engine::Vector3::One());
+    PlaySound(AudioSourceClip::Drop);
+}
+
+void Tile::Select() { SelectObject::Select(); }
+
+void Tile::Select(engine::Vector3 offset) { SelectObject::Select(offset); }
+
+void Tile::UnSelect() { SelectObject::UnSelect(); }
+
+}  // namespace Lumiq

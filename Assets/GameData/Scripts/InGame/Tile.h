@@ -1,0 +1,74 @@
+#pragma once
+
+// One tile of the board. The tile's object carries the face (a SpriteRenderer) and a trigger
+// BoxCollider2D the touch input and the view fitting find it by; its icon child shows the
+// pattern picture and its blind child veils the tile while a tile of a higher layer covers it.
+//
+// Taken (IsSelected) means the tile stands in the tray, or is flying there.
+
+#include <functional>
+#include <memory>
+
+#include "Nobrin/Touchable/SelectObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
+
+namespace Lumiq {
+
+class TileIcon;
+class TileBlind;
+
+class Tile : public Nobrin::Touchable::SelectObject {
+public:
+    // Flight into a tray slot and back to the board, in seconds.
+    static constexpr float kQueueMoveDuration = 0.15f;
+    static constexpr float kReturnDuration = 0.2f;
+    static constexpr float kPickupScale = 1.2f;
+
+    // Set by the template: the child showing the picture and the child veil.
+    engine::Ref<TileIcon> icon;
+    engine::Ref<TileBlind> blind;
+
+    bool IsActivated = false;  // free: no tile of a higher layer covers it
+    int LayerIndex = 0;
+    engine::Vector3 OriginPos;  // world position when the board initialized
+    int UniqueID = -1;          // given by the level loader; -1 until then
+    int PatternIndex = 0;       // index into the play scene's pattern pictures
+
+    float X() const;
+    float Y() const;
+    // Where the tile stands on the board with its layer at full size: its world position once
+    // the board is shown, and the same while the layers are hidden or popping in. The covering
+    // rule and the draw order measure tiles here.
+    engine::Vector3 LayoutPosition() const;
+
+    // Takes the layer's index, records where the tile stands and starts covered.
+    void Init(int index);
+    void Activate();
+    void InActivate();
+    void UpdateIcon(std::shared_ptr<const engine::Sprite> picture);
+
+    // Draw order from the position: R(10 x) + R(10 V - 10 y), V the layer's Vertical, R rounding
+    // half to even.
+    void UpdateDefaultSortOrder();
+    void UpdateDefaultSortOrder(int order);
+    // The face's order becomes `increase` (init) or grows by it; the icon draws 1 above the face,
+    // the blind 2 above. Nothing happens on a tile without a face renderer.
+    void UpdateSortOrder(int increase, bool init);
+
+    // Flies into a tray slot (keeping its own depth), then takes the slot's scale, lets the
+    // current board recompute its free tiles and calls doneCallback. With init: all at once.
+    void MoveToQueue(engine::Vector3 queuePos, float size, std::function<void()> doneCallback, bool init);
+    // Flies back to OriginPos; on arrival scale 1 and the board recomputes its free tiles.
+    void ReturnOriginPos();
+
+    void PickUp();
+    void Drop();
+
+    void Select() override;
+    void Select(engine::Vector3 offset) override;
+    void UnSelect() override;
+};
+
+}  // namespace Lumiq

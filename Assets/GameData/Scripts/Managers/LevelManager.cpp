@@ -1,0 +1,182 @@
+#include "GameData/Scripts/Managers/LevelManager.h"
+
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "GameData/Scripts/InGame/Board.h"
+#include "GameData/Scripts/InGame/Layer.h"
+#include "GameData/Scripts/InGame/Tile.h"
+#include "GameData/Scripts/Managers/InstanceLookup.h"
+#include "Nobrin/DB/JSONHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/resources/ResourceAccess.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SafePath.h"
+
+namespace Lumiq {
+
+LevelManager* LevelManager::Instance() { return FindInstance(instance); }
+
+// ---- levels cleared and selected --------------------------------------------------------------
+
+int LevelManager::SavedLevel() const { return engine::PlayerPrefs::GetInt(kSavedLevelKey, 0); }
+
+void LevelManager::SetSavedLevel(int v) {
+    if (SavedLevel() >= v) return;  // the highest level cleared never goes down
+    engine::PlayerPrefs::SetInt(kSavedLevelKey, v);
+    engine::PlayerPrefs::Save();
+    // The raise goes to the "Classic" leaderboard here:
+    // GameServiceManager::Instance()->SubmitScore("Classic", v);
+}
+
+void LevelManager::UpdateSelectLevel() {
+    SelectedLevel = SavedLevel() + 1;
+    if (SelectedLevel > Count()) SelectedLevel = Count();
+    if (SelectedLevel <= 0) SelectedLevel = 1;
+}
+
+// ---- the level list ---------------------------------------------------------------------------
+
+engine::Routine LevelManager::UpdateLevelLists() {
+    std::optional<std::string> text = engine::LoadTextResource(kLevelListResource);
+    co_await engine::NextFrame{};
+
+    if (text) {
+        // A list that does not read leaves the list empty (the reader has logged why).
+        if (auto items = Nobrin::DB::JSONHelper::FromJson<LevelData>(*text, "level list 'levelinfo'")) {
+            LevelList.insert(LevelList.end(), items->begin(), items->end());
+            std::set<int> numbers;
+            for (const LevelData& entry : *items) numbers.insert(entry.level);
+            for (int level = 1; level <= Count(); ++level) {
+                if (numbers.count(level) == 0) {
+                    engine::Log("Level list 'levelinfo': level " + std::to_string(level) + " has no entry");
+                    break;
+                }
+            }
+        }
+    }
+    co_await engine::NextFrame{};
+
+    UpdateSelectLevel();
+    co_await engine::NextFrame{};
+
+    if (OnEndLoadLevelList) OnEndLoadLevelList();
+}
+
+void LevelManager::Initialize() { StartRoutine(UpdateLevelLists()); }
+
+std::optional<LevelData> LevelManager::GetData(int level) const {
+    for (const LevelData& entry : LevelList)
+        if (entry.level == level) return entry;
+    return std::nullopt;
+}
+
+// ---- level files and boards -------------------------------------------------------------------
+
+std::optional<BData> LevelManager::GetLevelJSonData(int level) {
+    const std::optional<LevelData> entry = GetData(level);
+    if (!entry) {
+        engine::Log("Could not found leveldata: " + std::to_string(level));
+        return std::nullopt;
+    }
+    const std::string path = kLevelFolder + entry->filepath;
+    const std::optional<std::string> text = engine::LoadTextResource(path);
+    if (!text) return std::nullopt;
+    std::optional<BData> data = engine::FromJson<BData>(*text, "level file '" + path + "'");
+    if (!data) return std::nullopt;
+    bool anyTile = false;
+    for (const LData& layer : data->l) anyTile = anyTile || !layer.t.empty();
+    if (!anyTile) {
+        // A board without tiles could never be cleared nor lost.
+        engine::Log("Level file '" + path + "' has no tiles");
+        return std::nullopt;
+    }
+    return data;
+}
+
+Board* LevelManager::GetBoardFromJSon(int level) {
+    std::optional<BData> data = GetLevelJSonData(level);
+    if (!data) return nullptr;
+    Board* board = CreateBoard(*data);
+    if (board != nullptr) board->Init();
+    return board;
+}
+
+Board* LevelManager::CreateBoard(BData& data) {
+    TileID = 0;
+    templateReported_ = false;
+    engine::GameObject* go = engine::GameObject::Create("Board");
+    auto* board = go->AddComponent<Board>();
+    board->centerPos = data.c;
+    board->boundSize = data.b;
+    for (LData& record : data.l) {
+        Layer* layer = CreateLayer(record);
+        if (layer == nullptr) continue;
+        layer->transform()->SetParent(board->transform(), false);
+        board->LayerList.push_back(layer);
+    }
+    return board;
+}
+
+Layer* LevelManager::CreateLayer(LData& data) {
+    engine::GameObject* go = engine::GameObject::Create("Layer_" + std::to_string(data.i));
+    auto* layer = go->AddComponent<Layer>();
+    data.p.z = -static_cast<float>(data.i);
+    layer->Index = data.i;
+    go->transform()->SetLocalPosition({data.p.x, data.p.y, data.p.z});
+    for (const TData& record : data.t) {
+        Tile* tile = CreateTile(record);
+        if (tile == nullptr) continue;
+        tile->transform()->SetParent(go->transform(), false);
+        layer->TileList.push_back(tile);
+    }
+    return layer;
+}
+
+Tile* LevelManager::CreateTile(const TData& data) {
+    if (!TileTemplate) {
+        if (!std::exchange(templateReported_, true)) engine::Log("LevelManager: no tile template is set");
+        return nullptr;
+    }
+    engine::GameObject* go = engine::Instantiate(TileTemplate);
+    if (go == nullptr) return nullptr;
+    Tile* tile = go->GetComponent<Tile>();
+    if (tile == nullptr) {
+        if (!std::exchange(templateReported_, true))
+            engine::Log("LevelManager: the tile template has no Tile component");
+        engine::Destroy(go);
+        return nullptr;
+    }
+    tile->UniqueID = TileID;
+    tile->LayerIndex = data.i;
+    tile->IsActivated = data.a;
+    go->transform()->SetLocalPosition(data.p);
+    ++TileID;
+    return tile;
+}
+
+// ---- development check ------------------------------------------------------------------------
+
+int LevelManager::CheckLevelFiles(std::string resourceRoot) const {
+    while (resourceRoot.size() > 1 && resourceRoot.back() == '/') resourceRoot.pop_back();
+    int missing = 0;
+    for (const LevelData& entry : LevelList) {
+        const std::string path = resourceRoot + "/" + kLevelFolder + entry.filepath + ".json";
+        // A name that would climb out of the level folder counts as missing; it is never looked up.
+        bool found = false;
+        if (!engine::UnsafePathReason(entry.filepath)) {
+            std::error_code ec;
+            found = std::filesystem::is_regular_file(path, ec);
+        }
+        if (!found) {
+            engine::Log("Could not found level data: " + path);
+            ++missing;
+        }
+    }
+    return missing;
+}
+
+}  // namespace Lumiq

@@ -1,0 +1,77 @@
+#pragma once
+
+// The level list and the level files. At start-up it reads the list ("levelinfo") over a few
+// frames; when a level opens it reads that level's file ("Levels/" + filepath) and builds the
+// board: one Layer per layer record, one Tile per tile record (copies of TileTemplate),
+// numbered 0, 1, 2 ... in file order. It also keeps the selected level and the persisted
+// highest level cleared ("SAVED_LEVEL").
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameData/Scripts/InGame/BData.h"
+#include "GameData/Scripts/InGame/LData.h"
+#include "GameData/Scripts/InGame/LevelData.h"
+#include "GameData/Scripts/InGame/TData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
+
+namespace Lumiq {
+
+class Board;
+class Layer;
+class Tile;
+
+class LevelManager : public engine::Component {
+public:
+    static constexpr const char* kSavedLevelKey = "SAVED_LEVEL";
+    static constexpr const char* kLevelListResource = "levelinfo";
+    static constexpr const char* kLevelFolder = "Levels/";
+
+    static LevelManager* Instance();
+
+    // Set by the scene: builds one tile (Tile with its icon and blind children).
+    engine::Template TileTemplate;
+    std::vector<LevelData> LevelList;
+    // Called once the list has been read and the selected level updated.
+    std::function<void()> OnEndLoadLevelList;
+    int SelectedLevel = 0;
+    int TileID = 0;
+
+    int Count() const { return static_cast<int>(LevelList.size()); }
+    // Highest level cleared, 0 when none; read from the preferences on every access.
+    int SavedLevel() const;
+    // Only ever raises the stored value, flushing the preferences at once.
+    void SetSavedLevel(int v);
+
+    // Reads the level list over four frames, then selects the level to open next.
+    engine::Routine UpdateLevelLists();
+    void Initialize();
+
+    std::optional<LevelData> GetData(int level) const;
+    std::optional<BData> GetLevelJSonData(int level);
+    // The level's board, built and initialized (hidden), or null.
+    Board* GetBoardFromJSon(int level);
+    Board* CreateBoard(BData& data);
+    Layer* CreateLayer(LData& data);
+    Tile* CreateTile(const TData& data);
+
+    // The level after the highest cleared one, within 1 .. Count.
+    void UpdateSelectLevel();
+    bool IsLastLevel() const { return SelectedLevel == Count(); }
+
+    // Development check: for every entry, whether resourceRoot/Levels/<filepath>.json exists;
+    // writes "Could not found level data: " + path for each missing one and returns their number.
+    int CheckLevelFiles(std::string resourceRoot) const;
+
+    static inline engine::Ref<LevelManager> instance;
+
+private:
+    bool templateReported_ = false;  // a broken tile template is reported once per board
+};
+
+}  // namespace Lumiq

@@ -1,0 +1,55 @@
+#include "GameData/Scripts/UI/Overlay.h"
+
+#include <utility>
+
+#include "GameData/Scripts/Managers/ThemeManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Lumiq {
+namespace {
+
+engine::Color ThemeBackground() {
+    if (const ThemeManager* theme = ThemeManager::Instance()) return theme->GetDefaultColor(false);
+    return ThemeManager::kDefaultLight;
+}
+
+}  // namespace
+
+void Overlay::Init() {
+    if (!Base) Base = gameObject()->GetComponent<engine::Image>();
+    Hide(true, nullptr);
+    if (auto* rect = gameObject()->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0.0f, 0.0f});
+}
+
+void Overlay::Show(bool init, std::function<void()> callback) { FadeTo(1.0f, init, true, std::move(callback)); }
+
+void Overlay::Hide(bool init, std::function<void()> callback) { FadeTo(0.0f, init, false, std::move(callback)); }
+
+void Overlay::FadeTo(float alpha, bool init, bool blocking, std::function<void()> callback) {
+    engine::Image* base = Base.Get();
+    if (base == nullptr) return;
+    engine::tween::Kill(base);
+    const engine::Color target = ThemeBackground().WithAlpha(alpha);
+    // Covering blocks touches from the first moment; uncovering lets them through once the
+    // overlay has gone.
+    if (blocking) base->SetRaycastTarget(true);
+    if (init) {
+        // At once means this very frame: a Show(true) followed by a fade in the same frame
+        // (a scene that covers itself when created and uncovers when it starts) fades from
+        // opaque, and nothing below is touchable meanwhile. The callback still comes with the
+        // tween library's next update, as for any fade.
+        base->SetColor(target);
+        if (!blocking) base->SetRaycastTarget(false);
+    }
+    engine::Ref<engine::Image> image(base);
+    engine::tween::Recolor(base, target, init ? 0.0f : duration)
+        .OnComplete([image, blocking, callback = std::move(callback)] {
+            if (!blocking)
+                if (engine::Image* b = image.Get()) b->SetRaycastTarget(false);
+            if (callback) callback();
+        });
+}
+
+}  // namespace Lumiq

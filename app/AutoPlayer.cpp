@@ -1,0 +1,247 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <map>
+
+#include "GameData/Scripts/Controllers/GameOverController.h"
+#include "GameData/Scripts/Controllers/LevelClearController.h"
+#include "GameData/Scripts/Controllers/OptionController.h"
+#include "GameData/Scripts/Controllers/PlayController.h"
+#include "GameData/Scripts/InGame/Board.h"
+#include "GameData/Scripts/InGame/SelectQueueGroup.h"
+#include "GameData/Scripts/InGame/Tile.h"
+#include "GameData/Scripts/Managers/LevelManager.h"
+#include "GameData/Scripts/Managers/OptionManager.h"
+#include "GameData/Scripts/UI/Buttons/ButtonBase.h"
+#include "GameData/Scripts/UI/MessageBox/MessageController.h"
+#include "GameData/Scripts/UI/MessageBox/MessageDialog.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/Localization.h"
+
+namespace app {
+
+using engine::Vector2;
+using engine::World;
+
+namespace {
+
+constexpr float kTapPause = 0.3f;      // lets the tray settle (its test runs 0.2 s after a take)
+constexpr float kButtonPause = 0.6f;   // lets a screen finish its animation
+
+bool PanelShown(const engine::Ref<engine::RectTransform>& panel) {
+    const engine::RectTransform* p = panel.Get();
+    return p && p->gameObject()->activeInHierarchy() && p->transform()->localScale().x > 0.99f;
+}
+
+}  // namespace
+
+void AutoPlayer::Press(Vector2 screen, float pauseAfter) {
+    auto& input = World::Current().input();
+    input.FeedMouseMove(screen);
+    input.FeedMouseButton(true, screen);
+    pendingRelease_ = screen;
+    busyUntil_ = World::Current().time() + pauseAfter;
+}
+
+bool AutoPlayer::PressButton(const Lumiq::ButtonBase* button, float pauseAfter) {
+    if (!button) return false;
+    auto* rect = button->gameObject()->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return false;
+    Press(canvas->CanvasToScreenPoint(rect->CanvasRect().Center()), pauseAfter);
+    return true;
+}
+
+bool AutoPlayer::PressNamedButton(const std::string& objectName, float pauseAfter) {
+    engine::GameObject* go = World::Current().Find(objectName);
+    return go && PressButton(go->GetComponent<Lumiq::ButtonBase>(), pauseAfter);
+}
+
+void AutoPlayer::Finish(int code, const std::string& why) {
+    if (finished_) return;
+    finished_ = true;
+    exitCode_ = code;
+    engine::Log("Autoplay: " + why);
+    engine::Application::Quit();
+}
+
+void AutoPlayer::Update() {
+    if (finished_) return;
+    World& world = World::Current();
+    if (pendingRelease_) {
+        world.input().FeedMouseButton(false, *pendingRelease_);
+        pendingRelease_.reset();
+        return;
+    }
+    if (world.time() < busyUntil_) return;
+    if (HandleDialog()) return;
+    if (world.activeScene() == "MainScene") {
+        HandleMainMenu();
+        return;
+    }
+    if (world.activeScene() == "PlayScene") {
+        if (HandleResultPopups()) return;
+        HandlePlay();
+    }
+}
+
+bool AutoPlayer::HandleDialog() {
+    Lumiq::MessageController* host = Lumiq::MessageController::Instance();
+    if (!host || !host->IsOpen()) return false;
+    Lumiq::MessageDialog* dialog = host->CurrentMessage();
+    if (!dialog) return false;
+    const std::string text = dialog->comment ? dialog->comment->text() : std::string();
+    // Offers of a rewarded video cannot be used here: decline them (for the full tray that
+    // ends the level, which the bot then retries).
+    const bool decline = text == platform::Localization::Get("Comment_UnLockQueue") ||
+                         text == platform::Localization::Get("Comment_Charge");
+    const Lumiq::ButtonBase* button = decline && dialog->button2 ? dialog->button2.Get() : dialog->button1.Get();
+    if (text == platform::Localization::Get("Comment_LoadLevelFailed")) {
+        Finish(1, "level " + std::to_string(Lumiq::LevelManager::Instance()->SelectedLevel) + " could not be loaded");
+        return true;
+    }
+    return PressButton(button, kButtonPause);
+}
+
+bool AutoPlayer::HandleMainMenu() { return PressNamedButton("Start", kButtonPause); }
+
+bool AutoPlayer::HandleResultPopups() {
+    Lumiq::LevelClearController* clear = Lumiq::LevelClearController::Instance();
+    if (clear && PanelShown(clear->paddingArea)) {
+        ++levelsCleared_;
+        const int level = Lumiq::LevelManager::Instance()->SelectedLevel;
+        engine::Log("Autoplay: level " + std::to_string(level) + " cleared (attempt " + std::to_string(attempts_) + ")");
+        attempts_ = 0;
+        lastLevel_ = -1;
+        if (levelsCleared_ >= levelsToPlay_) {
+            Finish(0, "done, " + std::to_string(levelsCleared_) + " levels cleared");
+            return true;
+        }
+        if (Lumiq::LevelManager::Instance()->IsLastLevel()) {
+            Finish(0, "done, every level cleared");
+            return true;
+        }
+        return PressNamedButton("Next", kButtonPause);
+    }
+    Lumiq::GameOverController* over = Lumiq::GameOverController::Instance();
+    if (over && PanelShown(over->paddingArea)) {
+        const int level = Lumiq::LevelManager::Instance()->SelectedLevel;
+        engine::Log("Autoplay: level " + std::to_string(level) + " lost (attempt " + std::to_string(attempts_) + ")");
+        if (attempts_ >= kMaxAttemptsPerLevel) {
+            Finish(1, "gave up on level " + std::to_string(level));
+            return true;
+        }
+        lastLevel_ = -1;
+        return PressNamedButton("Retry", kButtonPause);
+    }
+    return false;
+}
+
+bool AutoPlayer::HandlePlay() {
+    Lumiq::PlayController* play = Lumiq::PlayController::Instance();
+    if (!play || play->IsCleared() || play->IsGameOver()) return false;
+    if (Lumiq::OptionController* options = Lumiq::OptionController::Instance(); options && options->IsOpen()) return false;
+    Lumiq::Board* board = play->CurrentBoard();
+    Lumiq::SelectQueueGroup* tray = play->QueueGroup();
+    if (!board || !tray) return false;
+
+    const int level = Lumiq::LevelManager::Instance()->SelectedLevel;
+    if (level != lastLevel_) {  // a fresh board: a new level or a retry
+        lastLevel_ = level;
+        ++attempts_;
+        undosThisLevel_ = 0;
+        shufflesThisLevel_ = 0;
+    }
+
+    bool anyFree = false;
+    for (const auto& ref : board->TileList())
+        if (const Lumiq::Tile* t = ref.Get(); t && t->IsActivated && !t->IsSelected()) anyFree = true;
+    if (!anyFree) return false;  // tiles still landing or the board still popping in: wait
+
+    Lumiq::Tile* tile = ChooseTile();
+    const int used = tray->GetUsedQueueCount();
+    Lumiq::OptionManager* options = Lumiq::OptionManager::Instance();
+    if (!tile) {
+        // Nothing good to take: with a nearly full tray, undo or shuffle while stocks last.
+        if (used > 0 && undosThisLevel_ < 6 && options->UndoCount() > 0) {
+            ++undosThisLevel_;
+            return PressNamedButton("Undo", kTapPause);
+        }
+        if (shufflesThisLevel_ < 3 && options->ShuffleCount() > 0) {
+            ++shufflesThisLevel_;
+            return PressNamedButton("Shuffle", kTapPause);
+        }
+        // Take any free tile: the level may still work out.
+        for (const auto& ref : board->TileList()) {
+            Lumiq::Tile* t = ref.Get();
+            if (t && t->IsActivated && !t->IsSelected()) {
+                tile = t;
+                break;
+            }
+        }
+        if (!tile) return false;
+    }
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    Press(camera->WorldToScreenPoint(tile->transform()->position()).xy(), kTapPause);
+    return true;
+}
+
+Lumiq::Tile* AutoPlayer::ChooseTile() const {
+    Lumiq::PlayController* play = Lumiq::PlayController::Instance();
+    Lumiq::Board* board = play->CurrentBoard();
+    Lumiq::SelectQueueGroup* tray = play->QueueGroup();
+    std::map<int, int> inTray;
+    for (const auto& ref : tray->TileList)
+        if (const Lumiq::Tile* t = ref.Get()) ++inTray[t->PatternIndex];
+    std::map<int, int> freeCount;
+    std::vector<Lumiq::Tile*> free;
+    for (const auto& ref : board->TileList()) {
+        Lumiq::Tile* t = ref.Get();
+        if (!t || t->IsSelected() || !t->IsActivated) continue;
+        free.push_back(t);
+        ++freeCount[t->PatternIndex];
+    }
+    if (free.empty()) return nullptr;
+    const int used = tray->GetUsedQueueCount();
+    const int room = tray->GetAllowQueueCount() - used;
+
+    // Score: completing a triple beats everything; then extending a pair or single in the tray;
+    // then a picture with enough free copies to be completed from the board; higher layers first
+    // (they uncover more).
+    Lumiq::Tile* best = nullptr;
+    int bestScore = -1;
+    for (Lumiq::Tile* t : free) {
+        const int have = inTray.count(t->PatternIndex) ? inTray.at(t->PatternIndex) : 0;
+        const int copies = freeCount.at(t->PatternIndex);
+        int score = 0;
+        if (have >= 2) {
+            score = 1000;
+        } else if (have == 1 && copies >= 2 && room >= 2) {
+            score = 800;
+        } else if (have == 1) {
+            score = room >= 3 ? 500 : 0;
+        } else if (copies >= 3 && room >= 3) {
+            score = 600;
+        } else if (copies == 2 && room >= 4) {
+            score = 300;
+        } else {
+            score = room >= 5 ? 100 : 0;
+        }
+        if (score == 0) continue;
+        score += t->LayerIndex * 5;
+        if (score > bestScore) {
+            bestScore = score;
+            best = t;
+        }
+    }
+    return best;
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+
+// The --autoplay bot: plays a number of levels from the selected one through the same input a
+// player has (mouse presses on tiles and on the real buttons of the screens and dialogs), then
+// quits. It plays as a careful player would: it completes or extends the tray's patterns first,
+// otherwise takes the picture with the most free copies, uses Undo or Shuffle when the tray is
+// about to fill, accepts what helps and declines offers it cannot use. After a loss it retries.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace Lumiq {
+class ButtonBase;
+class Tile;
+}  // namespace Lumiq
+
+namespace app {
+
+class AutoPlayer : public engine::Component {
+public:
+    static constexpr int kMaxAttemptsPerLevel = 12;
+
+    explicit AutoPlayer(int levels) : levelsToPlay_(levels) {}
+
+    int levelsCleared() const { return levelsCleared_; }
+    // 0 when the bot finished its levels; 1 when it gave up.
+    int exitCode() const { return exitCode_; }
+
+    void Update() override;
+
+private:
+    // One press now, its release in the next frame, then a pause before the next decision.
+    void Press(engine::Vector2 screen, float pauseAfter);
+    bool PressButton(const Lumiq::ButtonBase* button, float pauseAfter);
+    bool PressNamedButton(const std::string& objectName, float pauseAfter);
+    void Finish(int code, const std::string& why);
+
+    bool HandleDialog();
+    bool HandleMainMenu();
+    bool HandleResultPopups();
+    bool HandlePlay();
+    Lumiq::Tile* ChooseTile() const;
+
+    int levelsToPlay_;
+    int levelsCleared_ = 0;
+    int attempts_ = 0;      // on the current level
+    int undosThisLevel_ = 0;
+    int shufflesThisLevel_ = 0;
+    int lastLevel_ = -1;
+    int exitCode_ = 0;
+    bool finished_ = false;
+    std::optional<engine::Vector2> pendingRelease_;
+    double busyUntil_ = 0.0;
+};
+
+}  // namespace app

@@ -1,0 +1,366 @@
+// The game's shipped content: levels and the level list, pattern pictures, phrase tables, the SVG
+// art and the synthesized sounds. Each test reads the files the game reads, the way it reads them.
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioFileInfo.h"
+#include "engine/resources/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string kGameData = LUMIQ_SOURCE_ASSETS;
+const std::string kResources = kGameData + "/Resources";
+
+json ParseResource(const engine::Resources& resources, const std::string& path) {
+    const auto text = resources.LoadText(path);
+    if (!text) {
+        ADD_FAILURE() << "resource '" << path << "' not found";
+        return json();
+    }
+    json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    EXPECT_FALSE(parsed.is_discarded()) << path << " is not valid JSON";
+    return parsed;
+}
+
+bool IsVector(const json& v) {
+    return v.is_object() && v.contains("x") && v.contains("y") && v.contains("z") && v["x"].is_number() &&
+           v["y"].is_number() && v["z"].is_number();
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint32_t> CodePoints(const std::string& hex) {
+    std::vector<std::uint32_t> out;
+    std::istringstream words(hex);
+    std::string word;
+    while (words >> word) {
+        std::size_t used = 0;
+        const unsigned long cp = std::stoul(word, &used, 16);
+        EXPECT_EQ(used, word.size()) << "'" << word << "' is not a hexadecimal code point";
+        out.push_back(static_cast<std::uint32_t>(cp));
+    }
+    return out;
+}
+
+std::string Utf8(const std::vector<std::uint32_t>& cps) {
+    std::string s;
+    for (std::uint32_t c : cps) {
+        if (c < 0x80) {
+            s += static_cast<char>(c);
+        } else if (c < 0x800) {
+            s += static_cast<char>(0xC0 | (c >> 6));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            s += static_cast<char>(0xE0 | (c >> 12));
+            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (c >> 18));
+            s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return s;
+}
+
+int VisiblePixels(SDL_Surface* surface) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return 0;
+    int visible = 0;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) > 16) ++visible;
+    }
+    SDL_FreeSurface(argb);
+    return visible;
+}
+
+int PatternCount() {
+    const json patterns = json::parse(ReadFile(kResources + "/Patterns.json"), nullptr, false);
+    return patterns.is_object() && patterns.contains("items") ? static_cast<int>(patterns["items"].size()) : 0;
+}
+
+// ------------------------------------------------------------------------------------------------
+
+TEST(LevelContent, EveryListedLevelLoadsWithTheShapeTheLoaderReads) {
+    const engine::Resources resources(kResources, "");
+    const json list = ParseResource(resources, "levelinfo");
+    ASSERT_TRUE(list.is_object() && list.contains("items") && list["items"].is_array());
+    const json& items = list["items"];
+    ASSERT_GE(items.size(), 30u);
+
+    std::set<int> numbers;
+    std::map<int, json> boards;
+    for (const json& entry : items) {
+        ASSERT_TRUE(entry.contains("mode") && entry["mode"].is_number_integer());
+        ASSERT_TRUE(entry.contains("level") && entry["level"].is_number_integer());
+        ASSERT_TRUE(entry.contains("filepath") && entry["filepath"].is_string());
+        const int level = entry["level"].get<int>();
+        EXPECT_TRUE(numbers.insert(level).second) << "level " << level << " is listed twice";
+        boards[level] = ParseResource(resources, "Levels/" + entry["filepath"].get<std::string>());
+    }
+    // Navigation walks 1 .. Count: every number in between must be there.
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(items.size()));
+
+    const int patterns = PatternCount();
+    for (const auto& [level, board] : boards) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        ASSERT_TRUE(board.is_object());
+        ASSERT_TRUE(board.contains("c") && IsVector(board["c"]));
+        ASSERT_TRUE(board.contains("b") && IsVector(board["b"]));
+        ASSERT_TRUE(board.contains("l") && board["l"].is_array() && !board["l"].empty());
+
+        int tiles = 0;
+        float minX = 0, maxX = 0, minY = 0, maxY = 0;  // the box includes the origin, as the game measures
+        for (const json& layer : board["l"]) {
+            ASSERT_TRUE(layer.contains("i") && layer["i"].is_number_integer());
+            ASSERT_TRUE(layer.contains("p") && IsVector(layer["p"]));
+            ASSERT_TRUE(layer.contains("t") && layer["t"].is_array());
+            const int index = layer["i"].get<int>();
+            std::vector<std::pair<float, float>> placed;
+            for (const json& tile : layer["t"]) {
+                ASSERT_TRUE(tile.contains("p") && IsVector(tile["p"]));
+                ASSERT_TRUE(tile.contains("i") && tile["i"].is_number_integer());
+                ASSERT_TRUE(tile.contains("a") && tile["a"].is_boolean());
+                EXPECT_EQ(tile["i"].get<int>(), index);
+                const float x = layer["p"]["x"].get<float>() + tile["p"]["x"].get<float>();
+                const float y = layer["p"]["y"].get<float>() + tile["p"]["y"].get<float>();
+                // Tiles of one layer lie side by side, never on top of each other.
+                for (const auto& [ox, oy] : placed)
+                    EXPECT_GE(std::hypot(x - ox, y - oy), 0.999f) << "layer " << index << " at " << x << ", " << y;
+                placed.emplace_back(x, y);
+                minX = std::min(minX, x - 0.5f);
+                maxX = std::max(maxX, x + 0.5f);
+                minY = std::min(minY, y - 0.5f);
+                maxY = std::max(maxY, y + 0.5f);
+                ++tiles;
+            }
+        }
+        EXPECT_EQ(tiles % 3, 0) << tiles << " tiles cannot all be matched in threes";
+        EXPECT_LE(maxX - minX, 9.0f) << "wider than the view holds";
+        EXPECT_LE(maxY - minY, 10.0f) << "taller than the space above the tray";
+        EXPECT_NEAR(minX + maxX, 0.0f, 1e-4f) << "not centred on x = 0";
+        // Enough pictures for its triples: each picture serves at most three of them.
+        EXPECT_LE((tiles / 3 + 2) / 3, patterns);
+        if (level == 1) {
+            EXPECT_EQ(board["l"].size(), 1u) << "the tutorial level has a single layer";
+        }
+        if (level == static_cast<int>(items.size())) {
+            EXPECT_GE(board["l"].size(), 5u);
+            EXPECT_GE(tiles, 100);
+        }
+    }
+}
+
+TEST(PatternContent, FortyOrMoreDistinctPicturesAllDrawnByTheEmojiFont) {
+    const json patterns = json::parse(ReadFile(kResources + "/Patterns.json"), nullptr, false);
+    ASSERT_TRUE(patterns.is_object() && patterns.contains("items") && patterns["items"].is_array());
+    ASSERT_GE(patterns["items"].size(), 40u);
+
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont((std::string(LUMIQ_FONT_DIR) + "/NotoColorEmoji.ttf").c_str(), 109);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+
+    std::set<std::string> names, sequences;
+    for (const json& item : patterns["items"]) {
+        ASSERT_TRUE(item.contains("name") && item["name"].is_string());
+        ASSERT_TRUE(item.contains("codepoints") && item["codepoints"].is_string());
+        const std::string name = item["name"].get<std::string>();
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(names.insert(name).second) << "name used twice";
+        EXPECT_TRUE(sequences.insert(item["codepoints"].get<std::string>()).second) << "picture used twice";
+        const auto cps = CodePoints(item["codepoints"].get<std::string>());
+        ASSERT_FALSE(cps.empty());
+        for (std::uint32_t cp : cps) EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << std::hex << cp;
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, Utf8(cps).c_str(), SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(drawn, nullptr) << TTF_GetError();
+        EXPECT_GT(VisiblePixels(drawn), drawn->w * drawn->h / 8);
+        SDL_FreeSurface(drawn);
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+TEST(PhraseContent, EveryTableHasExactlyTheEnglishKeysWithTheirTokens) {
+    const engine::Resources resources(kResources, "");
+    const json en = ParseResource(resources, "Localization/en");
+    ASSERT_TRUE(en.is_object());
+
+    // Every phrase key the game's code asks for.
+    for (const char* key : {"Comment_AllLevelClear", "Comment_Charge", "Comment_ExitGame", "Comment_IsFirstLevel",
+                            "Comment_LoadLevelFailed", "Comment_LoadNextLevel", "Comment_LoadPrevLevel",
+                            "Comment_NotAllowNextLevel", "Comment_NotReadyAd", "Comment_Restart",
+                            "Comment_ShowMore", "Comment_UnLockQueue", "Comment_Share", "Tutorial_Page1",
+                            "Tutorial_Page2", "Tutorial_Page3"})
+        EXPECT_TRUE(en.contains(key)) << key;
+
+    for (const char* language : {"en", "es", "fr", "de", "pt"}) {
+        SCOPED_TRACE(language);
+        const json table = ParseResource(resources, std::string("Localization/") + language);
+        ASSERT_TRUE(table.is_object());
+        std::set<std::string> keys, english;
+        for (const auto& [key, text] : table.items()) {
+            keys.insert(key);
+            ASSERT_TRUE(text.is_string()) << key;
+            EXPECT_FALSE(text.get<std::string>().empty()) << key;
+        }
+        for (const auto& [key, text] : en.items()) english.insert(key);
+        for (const std::string& key : english) EXPECT_TRUE(keys.count(key)) << "missing " << key;
+        for (const std::string& key : keys) EXPECT_TRUE(english.count(key)) << "not in English: " << key;
+        // The share text names the game and the level; the level label its number.
+        const std::string share = table.value("Comment_Share", "");
+        EXPECT_NE(share.find("[0]"), std::string::npos);
+        EXPECT_NE(share.find("[1]"), std::string::npos);
+        EXPECT_NE(table.value("Label_LevelNumber", "").find("[0]"), std::string::npos);
+    }
+}
+
+TEST(ArtContent, EverySvgDecodesToAVisiblePictureWithinWhatTheRasterizerDraws) {
+    const fs::path art = kGameData + "/Art";
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(art)) {
+        if (entry.path().extension() != ".svg") continue;
+        const std::string name = entry.path().stem().string();
+        found.insert(name);
+        SCOPED_TRACE(name);
+        const std::string text = ReadFile(entry.path());
+        // nanosvg draws none of these; a picture relying on them would show wrong in the game.
+        for (const char* unsupported : {"<text", "<filter", "<mask", "<clipPath", "<image", "<use"})
+            EXPECT_EQ(text.find(unsupported), std::string::npos) << unsupported;
+
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        ASSERT_NE(rw, nullptr);
+        SDL_Surface* picture = IMG_LoadSizedSVG_RW(rw, 96, 96);
+        SDL_RWclose(rw);
+        ASSERT_NE(picture, nullptr) << IMG_GetError();
+        EXPECT_GT(picture->w, 0);
+        EXPECT_GT(picture->h, 0);
+        EXPECT_GT(VisiblePixels(picture), picture->w * picture->h / 20) << "next to nothing is drawn";
+        SDL_FreeSurface(picture);
+    }
+
+    // The pictures the scenes are built from.
+    std::vector<std::string> needed = {"tile", "tile_veil_light_theme", "tile_veil_dark_theme", "tray_bar",
+                                       "tray_slot", "slot_lock", "panel", "dialog_panel", "toggle_track",
+                                       "toggle_knob", "title_light", "title_dark", "star", "shard_1"};
+    for (const char* theme : {"light", "dark"})
+        for (const char* kind : {"button_round_", "button_pill_"}) {
+            needed.push_back(std::string(kind) + theme);
+            needed.push_back(std::string(kind) + theme + "_pressed");
+        }
+    for (const char* glyph : {"undo", "shuffle", "options", "previous", "next", "restart", "play", "more", "close",
+                              "share", "leaderboard", "feedback", "music", "sound", "haptic", "darkmode", "exit",
+                              "home"})
+        for (const char* colour : {"_white", "_dark"}) needed.push_back(std::string("icon_") + glyph + colour);
+    for (const std::string& name : needed) EXPECT_TRUE(found.count(name)) << name << ".svg is missing";
+}
+
+// ------------------------------------------------------------------------------------------------
+
+struct Wav {
+    int rate = 0, channels = 0, bits = 0;
+    std::vector<std::int16_t> samples;
+};
+
+Wav ReadWav(const fs::path& path) {
+    Wav wav;
+    const std::string bytes = ReadFile(path);
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                          static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+    };
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return wav;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const std::size_t size = u32(at + 4);
+        if (at + 8 + size > bytes.size()) break;
+        if (id == "fmt ") {
+            if (u16(at + 8) != 1) return wav;  // PCM only
+            wav.channels = u16(at + 10);
+            wav.rate = static_cast<int>(u32(at + 12));
+            wav.bits = u16(at + 22);
+        } else if (id == "data") {
+            for (std::size_t i = 0; i + 1 < size; i += 2)
+                wav.samples.push_back(static_cast<std::int16_t>(u16(at + 8 + i)));
+        }
+        at += 8 + size + (size & 1);
+    }
+    return wav;
+}
+
+TEST(SoundContent, EverySoundIsCleanPcmAndTheMusicLoopsWithoutASeam) {
+    const fs::path dir = LUMIQ_SOUND_DIR;
+    for (const char* name : {"pickup", "drop", "match1", "match2", "match3", "combo1", "combo2", "combo3", "warn",
+                             "item", "clear", "popup", "button", "refill", "begin", "gameover", "shuffle",
+                             "music"}) {
+        SCOPED_TRACE(name);
+        const fs::path path = dir / (std::string(name) + ".wav");
+        std::string error;
+        const auto info = engine::AudioFileInfo::Read(path.string(), error);
+        ASSERT_TRUE(info.has_value()) << error;
+
+        const Wav wav = ReadWav(path);
+        ASSERT_EQ(wav.channels, 1);
+        ASSERT_EQ(wav.bits, 16);
+        ASSERT_EQ(wav.rate, 44100);
+        ASSERT_FALSE(wav.samples.empty());
+        EXPECT_NEAR(info->length, static_cast<double>(wav.samples.size()) / wav.rate, 1e-3);
+
+        int peak = 0, step = 0;
+        double sum = 0.0;
+        for (std::size_t i = 0; i < wav.samples.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(wav.samples[i])));
+            sum += wav.samples[i];
+            if (i > 0) step = std::max(step, std::abs(wav.samples[i] - wav.samples[i - 1]));
+        }
+        EXPECT_LT(peak, 32000) << "clipped or at the edge of clipping";
+        EXPECT_GT(peak, 8000) << "far too quiet";
+        EXPECT_LT(std::fabs(sum / static_cast<double>(wav.samples.size())), 30.0) << "DC offset";
+
+        const int seam = std::abs(wav.samples.back() - wav.samples.front());
+        if (std::string(name) == "music") {
+            EXPECT_GE(info->length, 30.0);
+            // Looping joins the last sample to the first: that jump must be no larger than the
+            // steps inside the track, or the loop clicks.
+            EXPECT_LE(seam, step);
+        } else {
+            EXPECT_LE(info->length, 3.0) << "an effect should be short";
+            // An effect starts and ends in silence: no click when it starts or stops.
+            EXPECT_LT(std::abs(static_cast<int>(wav.samples.front())), 64);
+            EXPECT_LT(std::abs(static_cast<int>(wav.samples.back())), 64);
+        }
+    }
+}
+
+}  // namespace
