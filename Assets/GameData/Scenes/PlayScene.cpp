@@ -96,8 +96,8 @@ ItemCount* MakeItemButton(engine::Transform* canvas, const std::string& name, co
 }
 
 TutorialController* BuildTutorial(engine::Transform* canvas) {
-    engine::Image* panel = MakePanel(canvas, "Tutorial", {0.5f, 1.0f}, {0.0f, -400.0f}, {980.0f, 330.0f});
-    panel->SetRaycastTarget(false);
+    // No backdrop of its own: the pages and their arrows fade away together when it is hidden.
+    engine::RectTransform* panel = MakeRect(canvas, "Tutorial", {0.5f, 1.0f}, {0.0f, -400.0f}, {980.0f, 330.0f});
     auto* tutorial = panel->gameObject()->AddComponent<TutorialController>();
     for (int page = 1; page <= 3; ++page) {
         engine::Text* text = MakeLabel(panel->transform(), "Page" + std::to_string(page),
@@ -124,8 +124,14 @@ ClearEvent* BuildCelebration(engine::Transform* canvas) {
     int n = 0;
     for (Vector2 spot : spots) {
         const float size = 150.0f + static_cast<float>((n * 37) % 90);
-        engine::Image* star = MakeImage(area->transform(), "Star" + std::to_string(n), Art(n % 2 ? "confetti_ribbon" : "star"),
-                                        {0.5f, 0.5f}, spot, {size, size});
+        // Gold stars between confetti in the game's accent colours.
+        const engine::Color confetti[] = {engine::Color::Hex(0xE8684A), engine::Color::Hex(0x3FA7A0),
+                                          engine::Color::Hex(0x8E6CCF)};
+        const bool isStar = n % 2 == 0;
+        engine::Image* star = MakeImage(area->transform(), "Piece" + std::to_string(n),
+                                        Art(isStar ? "star" : (n % 4 == 1 ? "confetti_ribbon" : "confetti_square")),
+                                        {0.5f, 0.5f}, spot, {size, size},
+                                        isStar ? engine::Color::White() : confetti[(n / 2) % 3]);
         star->SetRaycastTarget(false);
         star->gameObject()->AddComponent<ClearElement>();
         ++n;
