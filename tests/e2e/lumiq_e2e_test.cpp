@@ -9,6 +9,8 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -71,6 +73,28 @@ TEST(LumiqE2E, HeadlessRunQuitsOnItsVirtualClock) {
     const RunResult run = RunLumiq("--headless --data-dir '" + dir.str() + "' --quit-after 30");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("started on the headless backend"), std::string::npos) << run.output;
+}
+
+TEST(LumiqE2E, AutoplayPlaysThreeLevelsAndKeepsTheProgress) {
+    engine::testing::TempDir dir;
+    const RunResult run = RunLumiq("--headless --autoplay 3 --seed 7 --data-dir '" + dir.str() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The whole road: splash, menu, three levels played to their end.
+    for (const char* line : {"Initialize TransitionManager...", "Initialize Theme Manager...", "Level cleared: 1",
+                             "Level cleared: 2", "Level cleared: 3", "Autoplay: done, 3 levels cleared"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    // What stays on disk: the progress and the stocks in the preferences, and no snapshot,
+    // since every level ended.
+    std::ifstream prefs(dir.path() / "prefs.json");
+    ASSERT_TRUE(prefs) << "prefs.json was not written";
+    const std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"SAVED_LEVEL\": 3"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "saveinfo.json"));
+
+    // A second run picks up where the first left off: the main menu selects level 4.
+    const RunResult again = RunLumiq("--headless --autoplay 1 --data-dir '" + dir.str() + "'");
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(again.output.find("Level cleared: 4"), std::string::npos) << again.output;
 }
 
 TEST(LumiqE2E, HelpListsEveryOptionAndSaysWhichAreNotAvailableYet) {

@@ -73,6 +73,10 @@ void CoverScreen(std::function<void()> then) {
 
 PlayController* PlayController::Instance() { return FindInstance(instance); }
 
+Board* PlayController::CurrentBoard() const { return currentBoard.Get(); }
+
+SelectQueueGroup* PlayController::QueueGroup() const { return SelectQueue.Get(); }
+
 // ---- creation and start -------------------------------------------------------------------
 
 void PlayController::Awake() {

@@ -59,8 +59,8 @@ public:
     // Created when the scene starts.
     std::optional<ShufflePattern> ShuffleTiles;
 
-    Board* CurrentBoard() const { return currentBoard.Get(); }
-    SelectQueueGroup* QueueGroup() const { return SelectQueue.Get(); }
+    Board* CurrentBoard() const;
+    SelectQueueGroup* QueueGroup() const;
     bool IsCleared() const { return isCleared_; }
     bool IsGameOver() const { return isGameOver_; }
     int ComboCount() const { return comboCount_; }
