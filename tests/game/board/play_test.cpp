@@ -221,7 +221,10 @@ TEST_F(PlaySceneTest, ThreeTapsOfAPictureClearTheBoard) {
 TEST_F(PlaySceneTest, MatchedSetsCollapseOntoTheirFirstTile) {
     // Seven tiles of one picture: a set of three, then the last set of four.
     Board* board = Open({LayerOf(0, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {0, 3, 0}, {2, 3, 0}, {4, 3, 0}, {6, 3, 0}})});
-    auto tiles = BoardScene::Tiles(*board);
+    const std::vector<engine::Ref<Tile>> tiles = [&] {
+        const auto raw = BoardScene::Tiles(*board);
+        return std::vector<engine::Ref<Tile>>(raw.begin(), raw.end());
+    }();
     std::vector<engine::Ref<Tile>> firstSet(tiles.begin(), tiles.begin() + 3);
     std::vector<engine::Ref<Tile>> lastSet(tiles.begin() + 3, tiles.end());
     Lumiq::Layer* layer = board->GetLayer(0);
@@ -229,10 +232,10 @@ TEST_F(PlaySceneTest, MatchedSetsCollapseOntoTheirFirstTile) {
     board->ProcessMatchTiles(firstSet);
     EXPECT_EQ(board->TileList().size(), 4u) << "the set leaves the lists at once";
     EXPECT_EQ(layer->TileList.size(), 4u);
-    EXPECT_TRUE(tiles[1]->IsAlive()) << "and stays on screen during its collapse";
+    EXPECT_TRUE(tiles[1]) << "and stays on screen during its collapse";
     tw.Advance(0.15);
-    EXPECT_FALSE(tiles[0]->IsAlive());
-    EXPECT_FALSE(tiles[2]->IsAlive());
+    EXPECT_FALSE(tiles[0]);
+    EXPECT_FALSE(tiles[2]);
     ASSERT_EQ(Effects().size(), 1u);
     EXPECT_EQ(Effects()[0]->transform()->position(), Vector3(0, 0, 0)) << "where the first tile stood";
     EXPECT_FALSE(log.Contains("Level cleared: ")) << "tiles are left";

@@ -60,12 +60,12 @@ TEST_F(PlayNavigation, RefusedLevelChangesOnlyExplain) {
     struct Case {
         int level;
         int saved;
-        void (Lumiq::PlayController::*handler)();
+        bool previous;  // the Prev level button, else the Next level button
         const char* phrase;
     };
     const Case cases[] = {
-        {1, 0, &Lumiq::PlayController::DoPrevLevel, "Comment_IsFirstLevel"},
-        {2, 1, &Lumiq::PlayController::DoNextLevel, "Comment_NotAllowNextLevel"},
+        {1, 0, true, "Comment_IsFirstLevel"},
+        {2, 1, false, "Comment_NotAllowNextLevel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phrase);
@@ -77,7 +77,11 @@ TEST_F(PlayNavigation, RefusedLevelChangesOnlyExplain) {
         }
         tw.Advance(0.5);
         const engine::Ref<Lumiq::Board> before = board();
-        (play->*c.handler)();
+        if (c.previous) {
+            play->DoPrevLevel();
+        } else {
+            play->DoNextLevel();
+        }
         EXPECT_EQ(DialogText(), Phrase(c.phrase));
         Accept();
         tw.Advance(1.0);
