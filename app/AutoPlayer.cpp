@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/MovePlanner.h"
+
 #include <algorithm>
 #include <map>
 
@@ -157,6 +159,8 @@ bool AutoPlayer::HandlePlay() {
         ++attempts_;
         undosThisLevel_ = 0;
         shufflesThisLevel_ = 0;
+        plan_.clear();
+        planFailed_ = false;
     }
 
     bool anyFree = false;
@@ -164,11 +168,14 @@ bool AutoPlayer::HandlePlay() {
         if (const Lumiq::Tile* t = ref.Get(); t && t->IsActivated && !t->IsSelected()) anyFree = true;
     if (!anyFree) return false;  // tiles still landing or the board still popping in: wait
 
-    Lumiq::Tile* tile = ChooseTile();
+    Lumiq::Tile* tile = PlannedTile();
+    if (!tile) tile = ChooseTile();
     const int used = tray->GetUsedQueueCount();
     Lumiq::OptionManager* options = Lumiq::OptionManager::Instance();
     if (!tile) {
         // Nothing good to take: with a nearly full tray, undo or shuffle while stocks last.
+        plan_.clear();
+        planFailed_ = false;  // the board is about to change: look ahead again afterwards
         if (used > 0 && undosThisLevel_ < 6 && options->UndoCount() > 0) {
             ++undosThisLevel_;
             return PressNamedButton("Undo", kTapPause);
@@ -191,6 +198,37 @@ bool AutoPlayer::HandlePlay() {
     if (!camera) return false;
     Press(camera->WorldToScreenPoint(tile->transform()->position()).xy(), kTapPause);
     return true;
+}
+
+Lumiq::Tile* AutoPlayer::PlannedTile() {
+    Lumiq::PlayController* play = Lumiq::PlayController::Instance();
+    Lumiq::Board* board = play->CurrentBoard();
+    Lumiq::SelectQueueGroup* tray = play->QueueGroup();
+    auto freeTile = [&](int id) -> Lumiq::Tile* {
+        Lumiq::Tile* t = board->GetTile(id);
+        return t && t->IsActivated && !t->IsSelected() ? t : nullptr;
+    };
+    if (!plan_.empty()) {
+        if (Lumiq::Tile* next = freeTile(plan_.front())) {
+            plan_.erase(plan_.begin());
+            return next;
+        }
+        plan_.clear();  // the board went another way (a shuffle, an undo): look again
+    }
+    if (planFailed_) return nullptr;
+    std::vector<MovePlanner::TileState> tiles;
+    for (const auto& ref : board->TileList())
+        if (const Lumiq::Tile* t = ref.Get())
+            tiles.push_back({t->UniqueID, t->PatternIndex, t->LayerIndex, t->LayoutPosition().xy(), t->IsSelected()});
+    const auto line = MovePlanner::FindClearingLine(tiles, tray->GetAllowQueueCount());
+    if (!line || line->empty()) {
+        planFailed_ = true;
+        return nullptr;
+    }
+    plan_ = *line;
+    Lumiq::Tile* next = freeTile(plan_.front());
+    if (next) plan_.erase(plan_.begin());
+    return next;
 }
 
 Lumiq::Tile* AutoPlayer::ChooseTile() const {

@@ -3,11 +3,13 @@
 // The --autoplay bot: plays a number of levels from the selected one through the same input a
 // player has (mouse presses on tiles and on the real buttons of the screens and dialogs), then
 // quits. It plays as a careful player would: it completes or extends the tray's patterns first,
-// otherwise takes the picture with the most free copies, uses Undo or Shuffle when the tray is
+// looking ahead for an order of takes that clears the board (and otherwise takes the picture with
+// the most free copies), uses Undo or Shuffle when the tray is
 // about to fill, accepts what helps and declines offers it cannot use. After a loss it retries.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -43,6 +45,8 @@ private:
     bool HandleResultPopups();
     bool HandlePlay();
     Lumiq::Tile* ChooseTile() const;
+    // The next tile of a clearing line found by looking ahead, or none.
+    Lumiq::Tile* PlannedTile();
 
     int levelsToPlay_;
     int levelsCleared_ = 0;
@@ -54,6 +58,8 @@ private:
     bool finished_ = false;
     std::optional<engine::Vector2> pendingRelease_;
     double busyUntil_ = 0.0;
+    std::vector<int> plan_;  // UniqueIDs still to take, in order
+    bool planFailed_ = false;  // the last search found no line: play by rules of thumb until the board changes
 };
 
 }  // namespace app

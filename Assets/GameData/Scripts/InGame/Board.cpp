@@ -118,12 +118,9 @@ void Board::UpdateLayers() {
     for (const engine::Ref<Tile>& ref : tileList_)
         if (Tile* t = ref.Get(); t != nullptr && !t->IsSelected()) tiles.push_back({t, t->LayoutPosition().xy()});
 
-    const float limit = kCoverDistance * kCoverDistance;
     for (const OnBoard& low : tiles) {
         const bool covered = std::any_of(tiles.begin(), tiles.end(), [&](const OnBoard& high) {
-            if (high.tile->LayerIndex <= low.tile->LayerIndex) return false;
-            const engine::Vector2 d = high.at - low.at;
-            return d.x * d.x + d.y * d.y < limit;
+            return Covers(high.tile->LayerIndex, high.at, low.tile->LayerIndex, low.at);
         });
         if (!covered) low.tile->Activate();
     }

@@ -26,6 +26,13 @@ class Board : public Nobrin::Touchable::TouchableObject {
 public:
     // Tiles of different layers overlap when their centres are closer than this in x-y.
     static constexpr float kCoverDistance = 0.9f;
+    // The covering rule for two tiles on the board: the upper one covers the lower one when it lies
+    // on a strictly higher layer and their centres are closer than kCoverDistance in x-y.
+    static bool Covers(int upperLayer, engine::Vector2 upperAt, int lowerLayer, engine::Vector2 lowerAt) {
+        if (upperLayer <= lowerLayer) return false;
+        const engine::Vector2 d = upperAt - lowerAt;
+        return d.x * d.x + d.y * d.y < kCoverDistance * kCoverDistance;
+    }
     static constexpr float kCollapseDuration = 0.1f;
 
     // An axis-aligned box, centre and half extents in three dimensions.
