@@ -1,86 +1,14 @@
 #include "GameData/Scripts/Controllers/GameOverController.h"
 
-#include <utility>
-
-#include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Controllers/PlayController.h"
-#include "GameData/Scripts/InGame/Board.h"  // PlayController.h reads its board and tray inline
-#include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/Managers/InstanceLookup.h"
-#include "GameData/Scripts/UI/Overlay.h"
-#include "GameData/Scripts/UI/Title/TitleBase.h"
-#include "engine/core/GameObject.h"
-#include "engine/tween/Tweens.h"
 
 namespace Lumiq {
 
-namespace {
-constexpr float kGrowDelay = 0.15f;
-constexpr float kPanelTime = 0.3f;
-}  // namespace
-
 GameOverController* GameOverController::Instance() { return FindInstance(instance); }
-
-void GameOverController::Initialize() {
-    if (Overlay* o = gameObject()->GetComponentInChildren<Overlay>()) {
-        overlay = o;
-        o->Init();
-    }
-    Close(true, nullptr);
-    if (engine::RectTransform* w = window.Get()) w->SetAnchoredPosition({0.0f, 0.0f});
-}
-
-void GameOverController::Show() {
-    auto shown = [self = engine::Ref<GameOverController>(this)] {
-        GameOverController* popup = self.Get();
-        if (popup == nullptr) return;
-        if (engine::RectTransform* panel = popup->paddingArea.Get()) {
-            engine::tween::Kill(panel);
-            engine::tween::Scale(panel->transform(), 1.0f, kPanelTime).SetDelay(kGrowDelay).SetEase(engine::Ease::OutBack);
-        }
-        if (TitleBase* t = popup->title.Get()) t->ShowMain();  // at once, not after the panel
-    };
-    if (Overlay* o = overlay.Get()) {
-        o->Show(false, std::move(shown));
-    } else {
-        shown();  // no backdrop to wait for
-    }
-}
-
-void GameOverController::Close(bool init, std::function<void()> doneCallback) {
-    if (engine::RectTransform* panel = paddingArea.Get()) {
-        engine::tween::Kill(panel);
-        engine::tween::Scale(panel->transform(), 0.0f, init ? 0.0f : kPanelTime)
-            .SetEase(engine::Ease::InBack)
-            .OnComplete([self = engine::Ref<GameOverController>(this), done = std::move(doneCallback)] {
-                if (done) done();
-                if (GameOverController* popup = self.Get())
-                    if (Overlay* o = popup->overlay.Get()) o->Hide(false, nullptr);
-            });
-    }
-    if (TitleBase* t = title.Get()) t->HideMain();
-}
 
 void GameOverController::DoRetry() { CloseThen(&PlayController::DoRetryLevel); }
 
 void GameOverController::DoExit() { CloseThen(&PlayController::DoExit); }
-
-void GameOverController::DoShare() {
-    if (PlayController* play = PlayController::Instance()) play->DoShare();
-}
-
-void GameOverController::DoFeedback() {
-    if (OptionController* options = OptionController::Instance()) options->DoFeedback();
-}
-
-void GameOverController::DoMore() {
-    if (OptionController* options = OptionController::Instance()) options->DoMore();
-}
-
-void GameOverController::CloseThen(void (PlayController::*action)()) {
-    Close(false, [action] {
-        if (PlayController* play = PlayController::Instance()) (play->*action)();
-    });
-}
 
 }  // namespace Lumiq

@@ -14,7 +14,7 @@ engine::Camera* TargetCamera(const engine::Component& c) {
 
 }  // namespace
 
-void CameraColor::Awake() {
+void CameraColor::ApplyTheme() {
     const ThemeManager* theme = ThemeManager::Instance();
     engine::Camera* camera = TargetCamera(*this);
     if (theme == nullptr || camera == nullptr) return;
@@ -22,21 +22,8 @@ void CameraColor::Awake() {
 }
 
 void CameraColor::OnEnable() {
-    ThemeManager* theme = ThemeManager::Instance();
-    if (theme == nullptr) return;
-    engine::Ref<CameraColor> self(this);
-    subscription_ = theme->OnUpdateTheme.Add([self] {
-        if (CameraColor* c = self.Get()) c->OnUpdateTheme();
-    });
-    subscribedTo_ = theme;
-    // A camera switched back on catches up with a change it missed.
-    OnUpdateTheme();
-}
-
-void CameraColor::OnDisable() {
-    if (ThemeManager* theme = subscribedTo_.Get()) theme->OnUpdateTheme.Remove(subscription_);
-    subscribedTo_.Reset();
-    subscription_ = {};
+    ThemedComponent::OnEnable();
+    OnUpdateTheme();  // does nothing without a theme manager, like the subscription
 }
 
 void CameraColor::OnUpdateTheme() {

@@ -5,18 +5,15 @@
 // current theme each time it is enabled, so a camera switched back on catches up.
 //
 // Applied at once when created; while enabled, a theme change fades it over the theme's
-// UpdateDelay. Pass the reverse flag to the constructor (AddComponent<CameraColor>(true)) so that
-// the first colour already follows it.
+// UpdateDelay (ThemedComponent). Pass the reverse flag to the constructor
+// (AddComponent<CameraColor>(true)) so that the first colour already follows it.
 
-#include "GameData/Scripts/Managers/ThemeManager.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Object.h"
+#include "GameData/Scripts/Themes/ThemedComponent.h"
 #include "engine/tween/Tween.h"
 
 namespace Lumiq {
 
-class CameraColor : public engine::Component {
+class CameraColor : public ThemedComponent {
 public:
     CameraColor() = default;
     explicit CameraColor(bool isReverse) : IsReverse(isReverse) {}
@@ -24,16 +21,16 @@ public:
     // Swaps the light and dark choice.
     bool IsReverse = false;
 
-    void Awake() override;
+    // Listens to theme changes, and catches up with one missed while disabled.
     void OnEnable() override;
-    void OnDisable() override;
 
     // The theme-change handler: fades to the current theme's colour.
-    void OnUpdateTheme();
+    void OnUpdateTheme() override;
+
+protected:
+    void ApplyTheme() override;
 
 private:
-    engine::Ref<ThemeManager> subscribedTo_;
-    engine::Subscription subscription_;
     engine::Tween fade_;
 };
 

@@ -1,37 +1,17 @@
 #pragma once
 
-// Colours its UI image to the theme's background colour, keeping the image's own alpha.
-// Applied at once when created; while enabled, a theme change fades it over the theme's
-// UpdateDelay. Pass the reverse flag to the constructor (AddComponent<ImageColor>(true)) so that
-// the first colour already follows it.
+// Colours its UI image to the theme's background colour, keeping its own alpha: applied at once
+// when created and faded on a theme change while enabled (ThemedColor).
+// AddComponent<ImageColor>(true) reverses the choice.
 
-#include "GameData/Scripts/Managers/ThemeManager.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Object.h"
-#include "engine/tween/Tween.h"
+#include "GameData/Scripts/Themes/ThemedColor.h"
+#include "engine/ui/Image.h"
 
 namespace Lumiq {
 
-class ImageColor : public engine::Component {
+class ImageColor : public ThemedColor<engine::Image, &ThemeManager::GetDefaultColor> {
 public:
-    ImageColor() = default;
-    explicit ImageColor(bool isReverse) : IsReverse(isReverse) {}
-
-    // Swaps the light and dark choice.
-    bool IsReverse = false;
-
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-    // The theme-change handler: fades to the current theme's colour.
-    void OnUpdateTheme();
-
-private:
-    engine::Ref<ThemeManager> subscribedTo_;
-    engine::Subscription subscription_;
-    engine::Tween fade_;
+    using ThemedColor::ThemedColor;
 };
 
 }  // namespace Lumiq

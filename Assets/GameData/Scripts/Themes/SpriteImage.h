@@ -1,44 +1,16 @@
 #pragma once
 
-// Shows lightSpr or darkSpr on its sprite renderer: darkSpr exactly when the dark theme differs from
-// isReverse. Set when created and swapped at once (no fade) on a theme change while enabled.
-// A sprite left unset never clears the picture already shown.
+// Shows lightSpr or darkSpr on its sprite renderer, darkSpr exactly when the dark theme differs
+// from isReverse; swapped at once on a theme change while enabled (ThemedSprite).
 
-#include <memory>
-#include <utility>
-
-#include "GameData/Scripts/Managers/ThemeManager.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Object.h"
-#include "engine/render/Sprite.h"
+#include "GameData/Scripts/Themes/ThemedSprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Lumiq {
 
-class SpriteImage : public engine::Component {
+class SpriteImage : public ThemedSprite<engine::SpriteRenderer> {
 public:
-    SpriteImage() = default;
-    SpriteImage(std::shared_ptr<const engine::Sprite> light, std::shared_ptr<const engine::Sprite> dark,
-                bool reverse = false)
-        : lightSpr(std::move(light)), darkSpr(std::move(dark)), isReverse(reverse) {}
-
-    std::shared_ptr<const engine::Sprite> lightSpr;
-    std::shared_ptr<const engine::Sprite> darkSpr;
-    // Swaps the light and dark choice.
-    bool isReverse = false;
-
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-    // The theme-change handler: shows the sprite of the current theme.
-    void OnUpdateTheme();
-    // Applies the theme on request (after changing isReverse or the sprites).
-    void UpdateTheme();
-
-private:
-    engine::Ref<ThemeManager> subscribedTo_;
-    engine::Subscription subscription_;
+    using ThemedSprite::ThemedSprite;
 };
 
 }  // namespace Lumiq

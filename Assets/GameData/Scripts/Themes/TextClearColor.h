@@ -1,37 +1,17 @@
 #pragma once
 
-// Colours its UI text to the theme's contrast colour, keeping the text's own alpha.
-// Applied at once when created; while enabled, a theme change fades it over the theme's
-// UpdateDelay. Pass the reverse flag to the constructor (AddComponent<TextClearColor>(true)) so that
-// the first colour already follows it.
+// Colours its UI text to the theme's contrast colour, keeping its own alpha: applied at once when
+// created and faded on a theme change while enabled (ThemedColor).
+// AddComponent<TextClearColor>(true) reverses the choice.
 
-#include "GameData/Scripts/Managers/ThemeManager.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Object.h"
-#include "engine/tween/Tween.h"
+#include "GameData/Scripts/Themes/ThemedColor.h"
+#include "engine/ui/Text.h"
 
 namespace Lumiq {
 
-class TextClearColor : public engine::Component {
+class TextClearColor : public ThemedColor<engine::Text, &ThemeManager::GetClearColor> {
 public:
-    TextClearColor() = default;
-    explicit TextClearColor(bool isReverse) : IsReverse(isReverse) {}
-
-    // Swaps the light and dark choice.
-    bool IsReverse = false;
-
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-    // The theme-change handler: fades to the current theme's colour.
-    void OnUpdateTheme();
-
-private:
-    engine::Ref<ThemeManager> subscribedTo_;
-    engine::Subscription subscription_;
-    engine::Tween fade_;
+    using ThemedColor::ThemedColor;
 };
 
 }  // namespace Lumiq

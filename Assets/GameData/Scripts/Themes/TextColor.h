@@ -1,39 +1,20 @@
 #pragma once
 
-// Colours its UI text to the theme's background colour, keeping the text's own alpha.
-// Applied at once when created; while enabled, a theme change fades it over the theme's
-// UpdateDelay. Pass the reverse flag to the constructor (AddComponent<TextColor>(true)) so that
-// the first colour already follows it.
+// Colours its UI text to the theme's background colour, keeping its own alpha: applied at once
+// when created and faded on a theme change while enabled (ThemedColor).
+// AddComponent<TextColor>(true) reverses the choice.
 
-#include "GameData/Scripts/Managers/ThemeManager.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Object.h"
-#include "engine/tween/Tween.h"
+#include "GameData/Scripts/Themes/ThemedColor.h"
+#include "engine/ui/Text.h"
 
 namespace Lumiq {
 
-class TextColor : public engine::Component {
+class TextColor : public ThemedColor<engine::Text, &ThemeManager::GetDefaultColor> {
 public:
-    TextColor() = default;
-    explicit TextColor(bool isReverse) : IsReverse(isReverse) {}
+    using ThemedColor::ThemedColor;
 
-    // Swaps the light and dark choice.
-    bool IsReverse = false;
-
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-    // The theme-change handler: fades to the current theme's colour.
-    void OnUpdateTheme();
     // Applies the theme on request, the same way as a theme change (a fade).
-    void UpdateTheme();
-
-private:
-    engine::Ref<ThemeManager> subscribedTo_;
-    engine::Subscription subscription_;
-    engine::Tween fade_;
+    void UpdateTheme() { OnUpdateTheme(); }
 };
 
 }  // namespace Lumiq
