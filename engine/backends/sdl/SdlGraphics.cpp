@@ -314,7 +314,13 @@ SdlGraphics::SdlGraphics(SDL_Window* window, bool forceSoftware) : impl_(std::ma
         impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!impl_->renderer) Log(std::string("Graphics: no hardware renderer (") + SDL_GetError() + "), using software");
     }
-    if (window && !impl_->renderer) impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (window && !impl_->renderer) {
+        // The software renderer draws into the window surface; keep that surface in plain memory
+        // instead of a GPU-backed framebuffer, which would load a software OpenGL stack (and
+        // about 80 MB) for nothing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!impl_->renderer) {
         Log(std::string("Graphics: cannot create a renderer: ") + SDL_GetError());
         return;
