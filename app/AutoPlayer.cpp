@@ -1,7 +1,5 @@
 #include "app/AutoPlayer.h"
 
-#include "app/MovePlanner.h"
-
 #include <algorithm>
 #include <map>
 
@@ -10,6 +8,7 @@
 #include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Controllers/PlayController.h"
 #include "GameData/Scripts/InGame/Board.h"
+#include "GameData/Scripts/InGame/MovePlanner.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "GameData/Scripts/Managers/LevelManager.h"
@@ -216,11 +215,8 @@ Lumiq::Tile* AutoPlayer::PlannedTile() {
         plan_.clear();  // the board went another way (a shuffle, an undo): look again
     }
     if (planFailed_) return nullptr;
-    std::vector<MovePlanner::TileState> tiles;
-    for (const auto& ref : board->TileList())
-        if (const Lumiq::Tile* t = ref.Get())
-            tiles.push_back({t->UniqueID, t->PatternIndex, t->LayerIndex, t->LayoutPosition().xy(), t->IsSelected()});
-    const auto line = MovePlanner::FindClearingLine(tiles, tray->GetAllowQueueCount());
+    const auto line =
+        Lumiq::MovePlanner::FindClearingLine(Lumiq::MovePlanner::FromBoard(*board), tray->GetAllowQueueCount());
     if (!line || line->empty()) {
         planFailed_ = true;
         return nullptr;

@@ -24,7 +24,7 @@ constexpr OptionInfo kOptions[] = {
     {"--autoplay", "N", "a bot plays N levels from the selected one, then quits", true},
     {"--quit-after", "S", "quit after S seconds of game time", true},
     {"--screenshot", "FILE", "write the last frame as PNG when quitting (window backend)", true},
-    {"--banner-url", "URL", "fetch the cross-promotion list from URL", false},
+    {"--banner-url", "URL", "fetch the cross-promotion list from URL", true},
     {"--help", nullptr, "show this text", true},
 };
 

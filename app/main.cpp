@@ -1,5 +1,6 @@
 // lumiq: plays the game in a window, or headless for bots and checks.
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "GameData/Scenes/GameScenes.h"
+#include "GameData/Scripts/Controllers/BannerController.h"
 #include "Nobrin/ListArray/ArrayControl.h"
 #include "app/AutoPlayer.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -19,6 +21,10 @@
 #include "platform/Localization.h"
 
 namespace {
+
+// Read while the program is loaded, before main runs: the process start as near as the program
+// itself can tell (start-up figures are measured from here).
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 // Shipped game data: beside the executable once installed, else the source tree it was built from.
 std::string FindAssetRoot() { return LUMIQ_SOURCE_ASSETS; }
@@ -71,6 +77,7 @@ int main(int argc, char** argv) {
         engine::World world(*backend, config);
         if (!options.lang.empty()) platform::Localization::SetLanguage(options.lang);
         if (options.seed) Nobrin::ListArray::ArrayControl::Seed(static_cast<int>(*options.seed));
+        if (!options.bannerUrl.empty()) Lumiq::BannerController::SetListAddressOverride(options.bannerUrl);
         Lumiq::Scenes::RegisterGameScenes(world);
         world.LoadScene(Lumiq::Scenes::kSplashScene);
         engine::Ref<app::AutoPlayer> bot;
@@ -80,7 +87,14 @@ int main(int argc, char** argv) {
             bot = botObject->AddComponent<app::AutoPlayer>(*options.autoplay);
         }
         engine::Log("lumiq: started on the " + backend->Name() + " backend, data in " + config.dataDir);
+        bool firstFrameReported = false;
         while (world.Step()) {
+            if (!firstFrameReported) {
+                firstFrameReported = true;
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - g_processStart);
+                engine::Log("lumiq: first frame drawn after " + std::to_string(ms.count()) + " ms");
+            }
             if (options.quitAfter && world.time() >= *options.quitAfter) break;
         }
         if (bot) exitCode = bot->exitCode();

@@ -26,10 +26,11 @@ struct RunResult {
 };
 
 // Runs lumiq with the given arguments (already shell-quoted where needed) and the offscreen video
-// and dummy audio drivers, collecting standard output and error.
+// and dummy audio drivers, collecting standard output and error. The banner list is fetched from a
+// closed loopback port: the tests talk to no one outside this machine.
 RunResult RunLumiq(const std::string& arguments) {
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(LUMIQ_EXE) +
-                                "' " + arguments + " 2>&1";
+                                "' --banner-url " + engine::testing::kNoBannerList + " " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -97,13 +98,13 @@ TEST(LumiqE2E, AutoplayPlaysThreeLevelsAndKeepsTheProgress) {
     EXPECT_NE(again.output.find("Level cleared: 4"), std::string::npos) << again.output;
 }
 
-TEST(LumiqE2E, HelpListsEveryOptionAndSaysWhichAreNotAvailableYet) {
+TEST(LumiqE2E, HelpListsEveryOptionAndEveryOneWorks) {
     const RunResult run = RunLumiq("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--data-dir", "--resources", "--lang", "--seed", "--headless", "--autoplay",
                                "--quit-after", "--screenshot", "--banner-url"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
-    EXPECT_NE(run.output.find("not available yet"), std::string::npos);
+    EXPECT_EQ(run.output.find("not available yet"), std::string::npos) << run.output;
 }
 
 TEST(LumiqE2E, BadCommandLinesAreRefused) {

@@ -1,5 +1,7 @@
 #include "support/TestWorld.h"
 
+#include "GameData/Scripts/Controllers/BannerController.h"
+
 #include <atomic>
 #include <fstream>
 #include <random>
@@ -48,6 +50,9 @@ std::string PrepareDataDir(const TestWorldOptions& options, std::unique_ptr<Temp
 
 TestWorld::TestWorld(TestWorldOptions options)
     : dataDir_(PrepareDataDir(options, tempDir_)), backend_(options.headless) {
+    // Tests talk to no one outside this machine: the banner list comes from a closed loopback
+    // port unless a test serves one itself.
+    Lumiq::BannerController::SetListAddressOverride(kNoBannerList);
     WorldConfig config;
     config.dataDir = dataDir_;
     config.assetRoot = LUMIQ_SOURCE_ASSETS;

@@ -13,6 +13,9 @@
 
 namespace engine::testing {
 
+// A closed port on the loopback address: a banner list fetched from here fails at once.
+inline constexpr const char* kNoBannerList = "http://127.0.0.1:9/banner.json";
+
 // A fresh empty folder under the system's temp folder, removed with the object.
 class TempDir {
 public:

@@ -21,8 +21,10 @@ INK = "#5b4636"          # the game's brown text colour
 WHITE = "#ffffff"
 CREAM_TOP, CREAM_BOTTOM = "#fffdf6", "#f3ead6"   # the tile face
 EDGE_TOP, EDGE_BOTTOM = "#d9c9a3", "#b89f72"     # the tile's thickness
-NIGHT_TOP, NIGHT_BOTTOM = "#4a586e", "#3b475a"   # dark-theme faces
-NIGHT_EDGE_TOP, NIGHT_EDGE_BOTTOM = "#242d3a", "#19202a"
+NIGHT_TOP, NIGHT_BOTTOM = "#5f6f8a", "#4e5c75"   # dark-theme faces, a step lighter than the dark panels
+NIGHT_EDGE_TOP, NIGHT_EDGE_BOTTOM = "#2c3546", "#1f2633"
+ACCENT_TOP, ACCENT_BOTTOM = "#f08a66", "#e2643f"  # the main action of a screen (coral, as the item badges)
+ACCENT_EDGE_TOP, ACCENT_EDGE_BOTTOM = "#b9482a", "#963920"
 GOLD_TOP, GOLD_BOTTOM, GOLD_EDGE = "#ffd66b", "#f2a93b", "#c9801c"
 
 
@@ -118,19 +120,30 @@ def round_button(dark, pressed):
                % ("dark-theme" if dark else "light-theme", ", pressed" if pressed else ""))
 
 
-def pill_button(dark, pressed):
-    top, bottom = (NIGHT_TOP, NIGHT_BOTTOM) if dark else (CREAM_TOP, CREAM_BOTTOM)
-    etop, ebottom = (NIGHT_EDGE_TOP, NIGHT_EDGE_BOTTOM) if dark else (EDGE_TOP, EDGE_BOTTOM)
+def pill_faces(dark, accent):
+    if accent:
+        return (ACCENT_TOP, ACCENT_BOTTOM), (ACCENT_EDGE_TOP, ACCENT_EDGE_BOTTOM)
+    if dark:
+        return (NIGHT_TOP, NIGHT_BOTTOM), (NIGHT_EDGE_TOP, NIGHT_EDGE_BOTTOM)
+    return (CREAM_TOP, CREAM_BOTTOM), (EDGE_TOP, EDGE_BOTTOM)
+
+
+def pill_button(dark, pressed, accent=False):
+    (top, bottom), (etop, ebottom) = pill_faces(dark, accent)
     if pressed:
         top, bottom = bottom, bottom
     lift = 3 if pressed else 10
+    highlight = 0.35 if accent else (0.18 if dark else 0.8)
     body = [defs(vgrad("face", top, bottom), vgrad("edge", etop, ebottom)),
             '  <rect x="6" y="18" width="468" height="136" rx="68" ry="68" fill="url(#edge)"/>',
             '  <rect x="6" y="%d" width="468" height="136" rx="68" ry="68" fill="url(#face)"/>' % (18 - lift),
             '  <rect x="16" y="%d" width="448" height="116" rx="58" ry="58" fill="none" stroke="#ffffff" '
-            'stroke-opacity="%g" stroke-width="2.5"/>' % (28 - lift, 0.18 if dark else 0.8)]
-    return svg(480, 160, "\n".join(body), "A wide pill button (3 : 1) for a label, %s%s."
-               % ("dark theme" if dark else "light theme", ", pressed" if pressed else ""))
+            'stroke-opacity="%g" stroke-width="2.5"/>' % (28 - lift, highlight)]
+    if accent:
+        what = "the coral pill of a screen's main action (both themes; white label)"
+    else:
+        what = "a wide pill button (3 : 1) for a label, %s" % ("dark theme" if dark else "light theme")
+    return svg(480, 160, "\n".join(body), "%s%s." % (what[0].upper() + what[1:], ", pressed" if pressed else ""))
 
 
 def panel():
@@ -140,14 +153,35 @@ def panel():
     return svg(256, 256, "\n".join(body), "A soft-cornered panel with a slight lip; white, tinted by the theme.")
 
 
+# The popup panels, one per screen, drawn at half the size they stand on the 1080 x 1920 canvas so
+# that the corners and the lip keep their shape (a picture is stretched to its rectangle).
+PANELS = {
+    "panel_options": (900, 1010, "the options popup"),
+    "panel_level_clear": (900, 1100, "the level-cleared popup"),
+    "panel_game_over": (900, 890, "the game-over popup"),
+    "panel_banner": (1000, 240, "the cross-promotion banner's card"),
+}
+
+
+def sized_panel(canvas_w, canvas_h, what):
+    w, h = canvas_w // 2, canvas_h // 2
+    r, lip = 36, 10
+    body = [defs(vgrad("lip", "#e6e1d8", "#d2cabb")),
+            '  <rect x="0" y="%d" width="%d" height="%d" rx="%d" ry="%d" fill="url(#lip)"/>' % (lip, w, h - lip, r, r),
+            '  <rect x="0" y="0" width="%d" height="%d" rx="%d" ry="%d" fill="#ffffff"/>' % (w, h - lip, r, r)]
+    return svg(w, h, "\n".join(body), "The panel of %s (%d x %d on the canvas), with a slight lip; white, tinted "
+               "by the theme." % (what, canvas_w, canvas_h))
+
+
 def dialog_panel():
+    # 900 x 640 on the canvas, drawn at half size.
     body = [defs(vgrad("lip", "#e6e1d8", "#d2cabb"), vgrad("face", "#ffffff", "#f7f7f7")),
-            '  <rect x="4" y="18" width="504" height="358" rx="52" ry="52" fill="url(#lip)"/>',
-            '  <rect x="4" y="4" width="504" height="358" rx="52" ry="52" fill="url(#face)"/>',
-            '  <rect x="16" y="16" width="480" height="334" rx="42" ry="42" fill="none" stroke="#000000" '
-            'stroke-opacity="0.06" stroke-width="3"/>']
-    return svg(512, 380, "\n".join(body),
-               "A dialog card (about 4 : 3) with a lip and a faint inner line; white, tinted by the theme.")
+            '  <rect x="2" y="12" width="446" height="306" rx="34" ry="34" fill="url(#lip)"/>',
+            '  <rect x="2" y="2" width="446" height="306" rx="34" ry="34" fill="url(#face)"/>',
+            '  <rect x="10" y="10" width="430" height="290" rx="27" ry="27" fill="none" stroke="#000000" '
+            'stroke-opacity="0.06" stroke-width="2.5"/>']
+    return svg(450, 320, "\n".join(body),
+               "A dialog card (900 x 640 on the canvas) with a lip and a faint inner line; white, tinted by the theme.")
 
 
 def toggle_track():
@@ -407,7 +441,11 @@ def pictures():
         p["button_round_%s_pressed" % theme] = round_button(dark, True)
         p["button_pill_" + theme] = pill_button(dark, False)
         p["button_pill_%s_pressed" % theme] = pill_button(dark, True)
+    p["button_accent"] = pill_button(False, False, accent=True)
+    p["button_accent_pressed"] = pill_button(False, True, accent=True)
     p["panel"] = panel()
+    for name, (w, h, what) in PANELS.items():
+        p[name] = sized_panel(w, h, what)
     p["dialog_panel"] = dialog_panel()
     p["toggle_track"] = toggle_track()
     p["toggle_knob"] = toggle_knob()

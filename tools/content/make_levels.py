@@ -336,9 +336,157 @@ def levels():
     return L
 
 
+# ---------------------------------------------------------------------------------------------
+# Levels 31 on: shape families stacked into layers that shrink upwards, in blocks of ten. Within a
+# block the boards grow; the fifth and the tenth are breathers (smaller, fewer layers). From block
+# to block the boards start a little larger and stack a little higher.
+
+def scaled(mask, f):
+    return lambda x, y: mask(x / f, y / f)
+
+
+def star(r_out, r_in, points=5):
+    """A star with its first point up."""
+    def f(x, y):
+        r = math.hypot(x, y)
+        if r < 1e-9:
+            return True
+        a = (math.atan2(x, y) % (2 * math.pi / points)) / (2 * math.pi / points)  # 0 .. 1 over one point
+        t = abs(a - 0.5) * 2  # 1 at a point, 0 between two
+        return r <= r_in + (r_out - r_in) * t ** 1.5 + 1e-6
+    return f
+
+
+def spiral_arms(r_max, turns=1.4, thick=0.75):
+    """Two spiral arms curling out of the centre, mirrored left and right (a ram's horns)."""
+    def arm(x, y):
+        r = math.hypot(x, y)
+        if r > r_max + 1e-6:
+            return False
+        if r < 1.0:
+            return True
+        a = math.atan2(y, x)
+        pitch = r_max / (turns * 2 * math.pi)
+        # Distance from the curve r = pitch * theta, over the windings near this radius.
+        best = min(abs(r - pitch * (a + 2 * math.pi * k)) for k in range(-1, int(turns) + 2))
+        return best <= thick
+    return mirror(arm)
+
+
+def letter(rows):
+    """A block letter from rows of '#' and '.', one unit a cell, centred; should read the same
+    mirrored (A, H, M, O, T, U, V, W, X, Y)."""
+    h, w = len(rows), len(rows[0])
+
+    def f(x, y):
+        c = math.floor(x + w / 2 + 1e-6)
+        r = math.floor(h / 2 - y + 1e-6)
+        return 0 <= r < h and 0 <= c < w and rows[r][c] == "#"
+    return f
+
+
+LETTERS = {
+    "H": ["##...##", "##...##", "##...##", "#######", "#######", "##...##", "##...##", "##...##"],
+    "A": ["..###..", ".#####.", "##...##", "##...##", "#######", "#######", "##...##", "##...##"],
+    "T": ["#######", "#######", "..###..", "..###..", "..###..", "..###..", "..###..", "..###.."],
+    "U": ["##...##", "##...##", "##...##", "##...##", "##...##", "##...##", "#######", ".#####."],
+    "X": ["##...##", "##...##", ".##.##.", "..###..", "..###..", ".##.##.", "##...##", "##...##"],
+    "Y": ["##...##", "##...##", ".##.##.", "..###..", "..###..", "..###..", "..###..", "..###.."],
+    "M": ["##...##", "###.###", "#######", "##.#.##", "##...##", "##...##", "##...##", "##...##"],
+    "O": [".#####.", "#######", "##...##", "##...##", "##...##", "##...##", "#######", ".#####."],
+}
+
+
+def cat_face():
+    head = ellipse(3.4, 3.0)
+    ears = mirror(shift(triangle(3, 3), 2.0, 3.0))
+    return union(head, ears)
+
+
+def owl():
+    body = ellipse(3.0, 4.0)
+    tufts = mirror(shift(triangle(2, 2), 1.8, 4.0))
+    wings = mirror(shift(ellipse(1.0, 2.4), 3.2, -0.5))
+    return union(body, tufts, wings)
+
+
+def bug():
+    body = ellipse(2.0, 3.6)
+    legs = mirror(union(shift(rect(2, 1), 2.5, 1.5), shift(rect(2, 1), 2.5, -0.5), shift(rect(2, 1), 2.5, -2.5)))
+    return union(body, legs)
+
+
+def fish_pair():
+    one = union(ellipse(2.4, 1.5), shift(triangle(3, 3), 0.0, -2.0))
+    return mirror(shift(one, 2.0, 0.5))
+
+
+FAMILIES = [
+    ("pyramid", rect(9, 10)),
+    ("diamond", diamond(5.0)),
+    ("heart", heart(4.3)),
+    ("ring", ring(4.5, 1.6, 1.1)),
+    ("cat", cat_face()),
+    ("star", star(5.2, 2.6)),
+    ("letter H", letter(LETTERS["H"])),
+    ("oval", ellipse(4.5, 5.2)),
+    ("horns", spiral_arms(4.6)),
+    ("cross", cross(4.5, 3)),
+    ("owl", owl()),
+    ("triangle", triangle(9, 9)),
+    ("letter A", letter(LETTERS["A"])),
+    ("butterfly", union(mirror(shift(ellipse(2.3, 3.4), 2.2, 0.5)), rect(1, 7))),
+    ("hourglass", hourglass(9, 9)),
+    ("letter X", letter(LETTERS["X"])),
+    ("bug", bug()),
+    ("letter O", letter(LETTERS["O"])),
+    ("fish", fish_pair()),
+    ("letter T", letter(LETTERS["T"])),
+    ("letter M", letter(LETTERS["M"])),
+    ("letter U", letter(LETTERS["U"])),
+    ("letter Y", letter(LETTERS["Y"])),
+]
+
+
+def wave_levels(first, last):
+    out = []
+    for n in range(first, last + 1):
+        block, pos = divmod(n - first, 10)
+        name, base = FAMILIES[(n - first) % len(FAMILIES)]
+        breather = pos in (4, 9)
+        target = 90 + 8 * block + 9 * pos
+        layer_count = min(8, 4 + block // 3 + pos // 4)
+        if breather:
+            target = int(target * 0.6)
+            layer_count = max(3, layer_count - 2)
+        best = None
+        for step in range(40):
+            size = 0.4 + 0.015 * step
+            desc = [(scaled(base, size * (1.0 - 0.085 * k)), 0.0 if k % 2 == 0 else H, 0.0 if k % 2 == 0 else H)
+                    for k in range(layer_count)]
+            layers = build(desc)
+            count = sum(len(l) for l in layers)
+            if not layers or count < 3:
+                continue
+            min_x, min_y, max_x, max_y = bounds(centre_vertically(layers))
+            if max_x - min_x > MAX_WIDTH or max_y - min_y > MAX_HEIGHT:
+                break
+            if best is None or abs(count - target) < best[0]:
+                best = (abs(count - target), desc)
+        out.append(("%s%s" % (name, " (breather)" if breather else ""), best[1]))
+    return out
+
+
+# The levels shipped. The waves go on to 150, but past 58 they were measured too hard (levelsolve,
+# 500 deals: level 59 won 68 %, and from 67 on boards of seven and eight layers mostly under 60 %);
+# those need gentler parameters before they ship.
+LEVEL_COUNT = 58
+
+
 def make_all():
     out = []
-    for name, desc in levels():
+    hand_made = levels()
+    for name, desc in hand_made + wave_levels(len(hand_made) + 1, LEVEL_COUNT):
         layers = centre_vertically(fix_count(build(desc)))
         out.append((name, layers))
     return out

@@ -1,4 +1,6 @@
-// "MainScene": the main menu with the animated title, start, options and more-games buttons.
+// "MainScene": the main menu with the animated title, start, options and more-games buttons. The
+// cross-promotion banner slides in over the top edge (it lives with the splash scene's objects),
+// so the menu stands a little below the middle.
 
 #include "GameData/Scenes/GameScenes.h"
 #include "GameData/Scenes/SceneKit.h"
@@ -21,15 +23,15 @@ void BuildMainScene() {
 
     GameObject* canvas = MakeCanvas("MenuCanvas", 0, root->transform());
     auto* menu = root->AddComponent<MainMenuController>();
-    menu->title = MakeTitle(canvas->transform(), {0.5f, 0.5f}, {0.0f, 430.0f}, 900.0f);
+    menu->title = MakeTitle(canvas->transform(), {0.5f, 0.5f}, {0.0f, 350.0f}, 900.0f);
 
-    ImageButton* start = MakePillButton(canvas->transform(), "Start", "Button_Start", {0.5f, 0.5f}, {0.0f, -160.0f},
-                                        {560.0f, 190.0f});
+    ImageButton* start = MakePillButton(canvas->transform(), "Start", "Button_Start", {0.5f, 0.5f}, {0.0f, -210.0f},
+                                        {570.0f, 190.0f}, true);
     start->onClick().Add(Bind(menu, &MainMenuController::DoStart));
-    ImageButton* options = MakeIconButton(canvas->transform(), "Options", "options", {0.5f, 0.5f}, {-140.0f, -420.0f},
+    ImageButton* options = MakeIconButton(canvas->transform(), "Options", "options", {0.5f, 0.5f}, {-140.0f, -470.0f},
                                           170.0f);
     options->onClick().Add(Bind(menu, &MainMenuController::DoOption));
-    ImageButton* more = MakeIconButton(canvas->transform(), "More", "more", {0.5f, 0.5f}, {140.0f, -420.0f}, 170.0f);
+    ImageButton* more = MakeIconButton(canvas->transform(), "More", "more", {0.5f, 0.5f}, {140.0f, -470.0f}, 170.0f);
     more->onClick().Add(Bind(menu, &MainMenuController::DoMore));
     root->SetActive(true);
 }

@@ -97,12 +97,14 @@ ItemCount* MakeItemButton(engine::Transform* canvas, const std::string& name, co
 
 TutorialController* BuildTutorial(engine::Transform* canvas) {
     // No backdrop of its own: the pages and their arrows fade away together when it is hidden.
-    engine::RectTransform* panel = MakeRect(canvas, "Tutorial", {0.5f, 1.0f}, {0.0f, -400.0f}, {980.0f, 330.0f});
+    // Room for five lines of the longest page (the German, French, Spanish and Portuguese ones)
+    // between the arrows, clear of the level bar above and of the board below.
+    engine::RectTransform* panel = MakeRect(canvas, "Tutorial", {0.5f, 1.0f}, {0.0f, -405.0f}, {1000.0f, 340.0f});
     auto* tutorial = panel->gameObject()->AddComponent<TutorialController>();
     for (int page = 1; page <= 3; ++page) {
         engine::Text* text = MakeLabel(panel->transform(), "Page" + std::to_string(page),
-                                       "Tutorial_Page" + std::to_string(page), "", 46.0f, {0.5f, 0.5f},
-                                       {0.0f, 10.0f}, {720.0f, 280.0f}, engine::FontStyle::Regular);
+                                       "Tutorial_Page" + std::to_string(page), "", 44.0f, {0.5f, 0.5f},
+                                       {0.0f, 0.0f}, {770.0f, 320.0f}, engine::FontStyle::Regular);
         text->gameObject()->AddComponent<TutorialElement>();
     }
     auto makeArrow = [&](const char* name, const char* glyph, float x) {
@@ -112,8 +114,8 @@ TutorialController* BuildTutorial(engine::Transform* canvas) {
         image->gameObject()->AddComponent<ImageSprite>(Art(stem + "_dark"), Art(stem + "_white"), false);
         return image->gameObject()->AddComponent<engine::Button>();
     };
-    tutorial->PrevButton = makeArrow("PrevPage", "previous", -420.0f);
-    tutorial->NextButton = makeArrow("NextPage", "next", 420.0f);
+    tutorial->PrevButton = makeArrow("PrevPage", "previous", -445.0f);
+    tutorial->NextButton = makeArrow("NextPage", "next", 445.0f);
     return tutorial;
 }
 
@@ -139,33 +141,47 @@ ClearEvent* BuildCelebration(engine::Transform* canvas) {
     return area->gameObject()->AddComponent<ClearEvent>();
 }
 
-// The level-cleared and game-over popups share their look: backdrop, panel, title, buttons.
+// The level-cleared and game-over popups share their look: backdrop, panel, title, buttons. The
+// title stands on the panel's top edge and belongs to the panel, so it grows in and shrinks away
+// with it (its tile keeps popping while the popup is closed, unseen at scale 0). Title and panel
+// together are centred on the screen; the panel is as tall as its buttons need.
 template <class Popup>
 Popup* BuildResultPopup(const std::string& name, const std::string& titleKey, bool withNext) {
+    constexpr float kTitleWidth = 760.0f;
+    constexpr float kTitleGap = 30.0f;
+    constexpr float kButtonPitch = 215.0f;
+    const float panelHeight = withNext ? 1100.0f : 890.0f;
+    const float titleHeight = kTitleWidth * 0.42f;
+    // Centre of the panel so that title, gap and panel are centred as one block.
+    const float panelY = -(titleHeight + kTitleGap) * 0.5f;
+
     GameObject* canvas = MakeCanvas(name, kPopupCanvasOrder);
     canvas->SetActive(false);
     auto* popup = canvas->AddComponent<Popup>();
     popup->window = canvas->GetComponent<engine::RectTransform>();
     MakeOverlay(canvas->transform(), "Backdrop");
-    engine::Image* panel = MakePanel(canvas->transform(), "Panel", {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 1100.0f});
+    engine::Image* panel = MakePanel(canvas->transform(), "Panel", withNext ? "panel_level_clear" : "panel_game_over",
+                                     {0.5f, 0.5f}, {0.0f, panelY}, {900.0f, panelHeight});
     popup->paddingArea = panel->gameObject()->GetComponent<engine::RectTransform>();
     engine::Transform* p = panel->transform();
-    popup->title = MakeTitle(canvas->transform(), {0.5f, 0.5f}, {0.0f, 700.0f}, 760.0f);
-    MakeLabel(p, "Heading", titleKey, "", 88.0f, {0.5f, 1.0f}, {0.0f, -130.0f}, {800.0f, 130.0f});
+    popup->title = MakeTitle(p, {0.5f, 1.0f}, {0.0f, kTitleGap + titleHeight * 0.5f}, kTitleWidth);
+    MakeLabel(p, "Heading", titleKey, "", 88.0f, {0.5f, 1.0f}, {0.0f, -120.0f}, {820.0f, 130.0f});
 
-    float y = -340.0f;
+    const Vector2 pill{540.0f, 180.0f};
+    float y = -310.0f;
     if constexpr (requires { &Popup::DoNext; }) {
         if (withNext) {
-            MakePillButton(p, "Next", "Button_Next", {0.5f, 1.0f}, {0.0f, y}, {560.0f, 170.0f})
+            MakePillButton(p, "Next", "Button_Next", {0.5f, 1.0f}, {0.0f, y}, pill, true)
                 ->onClick().Add(Bind(popup, &Popup::DoNext));
-            y -= 200.0f;
+            y -= kButtonPitch;
         }
     }
-    MakePillButton(p, "Retry", "Button_Retry", {0.5f, 1.0f}, {0.0f, y}, {560.0f, 170.0f})
+    // After a lost level, trying again is the main action.
+    MakePillButton(p, "Retry", "Button_Retry", {0.5f, 1.0f}, {0.0f, y}, pill, !withNext)
         ->onClick().Add(Bind(popup, &Popup::DoRetry));
-    y -= 200.0f;
-    MakePillButton(p, "Exit", "Button_Home", {0.5f, 1.0f}, {0.0f, y}, {560.0f, 170.0f})
-        ->onClick().Add(Bind(popup, &Popup::DoExit));
+    y -= kButtonPitch;
+    MakePillButton(p, "Exit", "Button_Home", {0.5f, 1.0f}, {0.0f, y}, pill)->onClick().Add(Bind(popup, &Popup::DoExit));
+    y -= kButtonPitch - 15.0f;
     const struct {
         const char* name;
         const char* glyph;
@@ -174,7 +190,7 @@ Popup* BuildResultPopup(const std::string& name, const std::string& titleKey, bo
                    {"More", "more", &Popup::DoMore}};
     float x = -220.0f;
     for (const auto& a : actions) {
-        MakeIconButton(p, a.name, a.glyph, {0.5f, 0.0f}, {x, 130.0f}, 150.0f)->onClick().Add(Bind(popup, a.handler));
+        MakeIconButton(p, a.name, a.glyph, {0.5f, 1.0f}, {x, y}, 150.0f)->onClick().Add(Bind(popup, a.handler));
         x += 220.0f;
     }
     return popup;
@@ -204,10 +220,10 @@ void BuildPlayScene() {
         ->onClick().Add(Bind(play, &PlayController::DoPrevLevel));
     MakeIconButton(c, "NextLevel", "next", {0.5f, 1.0f}, {250.0f, -130.0f}, 120.0f)
         ->onClick().Add(Bind(play, &PlayController::DoNextLevel));
-    MakeLabel(c, "LevelCaption", "Label_Level", "", 40.0f, {0.5f, 1.0f}, {0.0f, -85.0f}, {300.0f, 60.0f},
+    MakeLabel(c, "LevelCaption", "Label_Level", "", 40.0f, {0.5f, 1.0f}, {0.0f, -82.0f}, {300.0f, 60.0f},
               engine::FontStyle::Regular);
-    engine::Text* levelNumber = MakeLabel(c, "LevelNumber", "", "", 84.0f, {0.5f, 1.0f}, {0.0f, -150.0f},
-                                          {300.0f, 100.0f});
+    engine::Text* levelNumber = MakeLabel(c, "LevelNumber", "", "", 84.0f, {0.5f, 1.0f}, {0.0f, -152.0f},
+                                          {300.0f, 120.0f});
     MakeIconButton(c, "Restart", "restart", {0.0f, 1.0f}, {110.0f, -130.0f}, 130.0f)
         ->onClick().Add(Bind(play, &PlayController::DoRestart));
     MakeIconButton(c, "Options", "options", {1.0f, 1.0f}, {-110.0f, -130.0f}, 130.0f)

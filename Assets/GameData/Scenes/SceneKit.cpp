@@ -184,10 +184,22 @@ ImageButton* MakeIconButton(engine::Transform* parent, const std::string& name, 
 }
 
 ImageButton* MakePillButton(engine::Transform* parent, const std::string& name, const std::string& labelKey,
-                            Vector2 anchor, Vector2 position, Vector2 size) {
-    ImageButton* button = MakeThemedButton(parent, name, "button_pill", anchor, position, size);
-    engine::Text* label = MakeLabel(button->transform(), "Label", labelKey, "", size.y * 0.42f, {0.5f, 0.5f},
-                                    {0.0f, 6.0f}, {size.x - 40.0f, size.y});
+                            Vector2 anchor, Vector2 position, Vector2 size, bool accent) {
+    ImageButton* button = nullptr;
+    if (accent) {
+        auto* background = MakeImage(parent, name, Art("button_accent"), anchor, position, size);
+        button = background->gameObject()->AddComponent<ImageButton>();
+        button->lightSpr = button->darkSpr = Art("button_accent");
+        button->lightPushSpr = button->darkPushSpr = Art("button_accent_pressed");
+        button->image = background;
+    } else {
+        button = MakeThemedButton(parent, name, "button_pill", anchor, position, size);
+    }
+    // The label sits on the raised face, a little above the middle, like the round buttons' glyphs.
+    engine::Text* label = MakeLabel(button->transform(), "Label", labelKey, "", size.y * 0.37f, {0.5f, 0.5f},
+                                    {0.0f, size.y * 0.04f}, {size.x - size.y * 0.3f, size.y}, engine::FontStyle::Bold,
+                                    engine::TextAlign::MiddleCenter, !accent);
+    if (accent) label->SetColor(engine::Color::White());
     button->icon = label->gameObject()->GetComponent<engine::RectTransform>();
     return button;
 }
@@ -202,13 +214,18 @@ Overlay* MakeOverlay(engine::Transform* parent, const std::string& name) {
     return overlay;
 }
 
-engine::Image* MakePanel(engine::Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
-                         Vector2 size) {
+engine::Image* MakePanel(engine::Transform* parent, const std::string& name, const std::string& art, Vector2 anchor,
+                         Vector2 position, Vector2 size) {
     // A white panel tinted with the theme's contrast colour: near white on the light theme, a
     // lighter slate on the dark one.
-    auto* panel = MakeImage(parent, name, Art("panel"), anchor, position, size);
+    auto* panel = MakeImage(parent, name, Art(art), anchor, position, size);
     panel->gameObject()->AddComponent<ImageClearColor>(true);
     return panel;
+}
+
+engine::Image* MakePanel(engine::Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
+                         Vector2 size) {
+    return MakePanel(parent, name, "panel", anchor, position, size);
 }
 
 // The title used by the menu and the result popups: the logotype, and one tile beside it that
@@ -216,15 +233,18 @@ engine::Image* MakePanel(engine::Transform* parent, const std::string& name, Vec
 TitleBase* MakeTitle(engine::Transform* parent, Vector2 anchor, Vector2 position, float width) {
     engine::RectTransform* area = MakeRect(parent, "Title", anchor, position, {width, width * 0.42f});
     auto* title = area->gameObject()->AddComponent<TitleBase>();
-    engine::Image* logo = MakeImage(area->transform(), "Logo", Art("title_light"), {0.5f, 0.5f}, {-width * 0.08f, 0.0f},
-                                    {width * 0.78f, width * 0.32f});
+    // The logotype (582 x 240) on the left, the tile on the right: tilted by 30 degrees the tile
+    // reaches 0.68 of its size to either side of its centre, which keeps it clear of the "q".
+    const float logoWidth = width * 0.68f;
+    engine::Image* logo = MakeImage(area->transform(), "Logo", Art("title_light"), {0.5f, 0.5f},
+                                    {-width * 0.15f, -width * 0.01f}, {logoWidth, logoWidth * 240.0f / 582.0f});
     logo->SetRaycastTarget(false);
     logo->gameObject()->AddComponent<ImageSprite>(Art("title_light"), Art("title_dark"), false);
     title->main = logo;
 
-    const float tileSize = width * 0.26f;
-    engine::Image* tileFace = MakeImage(area->transform(), "TitleTile", Art("tile"), {1.0f, 0.5f},
-                                        {-tileSize * 0.55f, tileSize * 0.35f}, {tileSize, tileSize});
+    const float tileSize = width * 0.22f;
+    engine::Image* tileFace = MakeImage(area->transform(), "TitleTile", Art("tile"), {0.5f, 0.5f},
+                                        {width * 0.345f, width * 0.06f}, {tileSize, tileSize});
     tileFace->SetRaycastTarget(false);
     auto* tile = tileFace->gameObject()->AddComponent<TitleTile>();
     engine::Image* icon = MakeImage(tileFace->transform(), "Icon", nullptr, {0.5f, 0.5f}, {0.0f, tileSize * 0.05f},

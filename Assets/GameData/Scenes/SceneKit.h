@@ -71,18 +71,25 @@ engine::Text* MakeLabel(engine::Transform* parent, const std::string& name, cons
 // that nudges while pressed. The glyph follows the theme's clear colour.
 ImageButton* MakeIconButton(engine::Transform* parent, const std::string& name, const std::string& glyph,
                             engine::Vector2 anchor, engine::Vector2 position, float diameter);
-// A wide pill button with a localized label.
+// A wide pill button with a localized label; give it a 3 : 1 rectangle, the shape of its art.
+// The accent pill (coral, white label, the same in both themes) marks a screen's main action.
 ImageButton* MakePillButton(engine::Transform* parent, const std::string& name, const std::string& labelKey,
-                            engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
+                            engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                            bool accent = false);
 
 // A full-screen backdrop that fades to the theme's colour and blocks touches while shown.
 Overlay* MakeOverlay(engine::Transform* parent, const std::string& name);
 
-// A themed panel (light and dark art) of the given size.
+// A panel tinted with the theme's contrast colour (near white on the light theme, slate on the
+// dark one). `art` is the panel picture drawn for this rectangle's proportions (Art/README.md).
+engine::Image* MakePanel(engine::Transform* parent, const std::string& name, const std::string& art,
+                         engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
+// The same with the square all-purpose panel picture (its corners stretch with the rectangle).
 engine::Image* MakePanel(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                          engine::Vector2 position, engine::Vector2 size);
 
-// The animated title of the menu and the result popups: the logotype and a popping tile.
+// The animated title of the menu and the result popups: the logotype and, to its right, a popping
+// tile. The area is `width` x 0.42 `width`; the tile stays inside it at either tilt.
 TitleBase* MakeTitle(engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 position, float width);
 
 }  // namespace Lumiq::Scenes

@@ -1,8 +1,10 @@
 // The splash scene: the splash screen itself and every object that lives for the whole run
-// (the managers, the transition cover, the options popup and the dialog host).
+// (the managers, the transition cover, the options popup, the dialog host and the
+// cross-promotion banner).
 
 #include <string>
 
+#include "GameData/Scenes/BannerScene.h"
 #include "GameData/Scenes/GameScenes.h"
 #include "GameData/Scenes/SceneKit.h"
 #include "GameData/Scenes/Templates.h"
@@ -84,18 +86,21 @@ GameObject* BuildTransition() {
     return root;
 }
 
-// One labelled switch row of the options popup.
+// One labelled switch row of the options popup: the label on the left, the switch on the right.
 ToggleButton* MakeToggleRow(engine::Transform* panel, const std::string& name, const std::string& labelKey, float y) {
-    MakeLabel(panel, name + "Label", labelKey, "", 58.0f, {0.5f, 1.0f}, {-150.0f, y}, {520.0f, 110.0f},
+    MakeLabel(panel, name + "Label", labelKey, "", 58.0f, {0.5f, 1.0f}, {-110.0f, y}, {540.0f, 110.0f},
               engine::FontStyle::Bold, engine::TextAlign::MiddleLeft);
-    auto* track = MakeImage(panel, name, Art("toggle_track"), {0.5f, 1.0f}, {250.0f, y}, {190.0f, 100.0f});
+    auto* track = MakeImage(panel, name, Art("toggle_track"), {0.5f, 1.0f}, {285.0f, y}, {200.0f, 100.0f});
     auto* toggle = track->gameObject()->AddComponent<ToggleButton>();
-    auto* knob = MakeImage(track->transform(), "Knob", Art("toggle_knob"), {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
+    auto* knob = MakeImage(track->transform(), "Knob", Art("toggle_knob"), {0.5f, 0.5f}, {0.0f, 0.0f}, {88.0f, 88.0f});
     knob->SetRaycastTarget(false);
     toggle->token = knob->gameObject()->AddComponent<ToggleSwitch>();
     return toggle;
 }
 
+// The options popup. The panel carries the close button in its upper right corner and, in the
+// play scene only, the button that leaves the level in its upper left corner, so that the popup
+// looks whole in either scene; below the title the four switches, then a row of round actions.
 GameObject* BuildOptionsPopup() {
     GameObject* root = InactiveRoot("OptionsPopup");
     GameObject* canvas = MakeCanvas("OptionsCanvas", kOptionsCanvasOrder, root->transform());
@@ -103,11 +108,18 @@ GameObject* BuildOptionsPopup() {
     popup->window = canvas->GetComponent<engine::RectTransform>();
     MakeOverlay(canvas->transform(), "Backdrop");
 
-    engine::Image* panel = MakePanel(canvas->transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1280.0f});
+    engine::Image* panel = MakePanel(canvas->transform(), "Panel", "panel_options", {0.5f, 0.5f}, {0.0f, 0.0f},
+                                     {900.0f, 1010.0f});
     panel->SetRaycastTarget(true);  // the panel takes touches that miss its buttons
     popup->paddingArea = panel->gameObject()->GetComponent<engine::RectTransform>();
     engine::Transform* p = panel->transform();
-    MakeLabel(p, "Title", "Title_Options", "", 84.0f, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 120.0f});
+    MakeLabel(p, "Title", "Title_Options", "", 84.0f, {0.5f, 1.0f}, {0.0f, -115.0f}, {520.0f, 120.0f});
+
+    ImageButton* exitButton = MakeIconButton(p, "Exit", "home", {0.5f, 1.0f}, {-340.0f, -115.0f}, 130.0f);
+    exitButton->onClick().Add(Bind(popup, &OptionController::DoExit));
+    popup->playOnlyElms.push_back(exitButton->gameObject());
+    ImageButton* close = MakeIconButton(p, "Close", "close", {0.5f, 1.0f}, {340.0f, -115.0f}, 130.0f);
+    close->onClick().Add(Bind(popup, &OptionController::DoClose));
 
     popup->MusicBtn = MakeToggleRow(p, "Music", "Label_Music", -270.0f);
     popup->SoundBtn = MakeToggleRow(p, "Sound", "Label_Sound", -400.0f);
@@ -118,7 +130,6 @@ GameObject* BuildOptionsPopup() {
     popup->HapticBtn->onClick().Add(Bind(popup, &OptionController::DoToggleHaptic));
     popup->DarkBtn->onClick().Add(Bind(popup, &OptionController::DoToggleDark));
 
-    // Actions: a row of round buttons, then the play-only exit and the close button.
     struct Action {
         const char* name;
         const char* glyph;
@@ -130,15 +141,10 @@ GameObject* BuildOptionsPopup() {
                               {"More", "more", &OptionController::DoMore}};
     float x = -300.0f;
     for (const Action& a : actions) {
-        ImageButton* b = MakeIconButton(p, a.name, a.glyph, {0.5f, 1.0f}, {x, -830.0f}, 150.0f);
+        ImageButton* b = MakeIconButton(p, a.name, a.glyph, {0.5f, 1.0f}, {x, -845.0f}, 150.0f);
         b->onClick().Add(Bind(popup, a.handler));
         x += 200.0f;
     }
-    ImageButton* exitButton = MakePillButton(p, "Exit", "Button_Exit", {0.5f, 0.0f}, {-200.0f, 130.0f}, {360.0f, 140.0f});
-    exitButton->onClick().Add(Bind(popup, &OptionController::DoExit));
-    popup->playOnlyElms.push_back(exitButton->gameObject());
-    ImageButton* close = MakePillButton(p, "Close", "Button_Close", {0.5f, 0.0f}, {200.0f, 130.0f}, {360.0f, 140.0f});
-    close->onClick().Add(Bind(popup, &OptionController::DoClose));
     return root;
 }
 
@@ -179,8 +185,9 @@ void BuildSplashScene() {
     GameObject* transition = BuildTransition();
     GameObject* options = BuildOptionsPopup();
     GameObject* dialogs = BuildDialogHost();
+    GameObject* banner = BuildBanner(nullptr);
     GameObject* splash = BuildSplashScreen();
-    for (GameObject* root : {managers, transition, options, dialogs, splash}) root->SetActive(true);
+    for (GameObject* root : {managers, transition, options, dialogs, banner, splash}) root->SetActive(true);
 }
 
 }  // namespace Lumiq::Scenes

@@ -84,8 +84,7 @@ namespace {
 
 GameObject* DialogBody(engine::Transform* parent, MessageBoxType type, MessageDialog*& dialogOut) {
     engine::Image* panel = MakePanel(parent, type == MessageBoxType::Single ? "SingleDialog" : "DoubleDialog",
-                                     {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 640.0f});
-    panel->SetSprite(Art("dialog_panel"));
+                                     "dialog_panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 640.0f});
     GameObject* go = panel->gameObject();
     go->SetActive(false);
     auto* dialog = go->AddComponent<MessageDialog>();
@@ -102,8 +101,8 @@ engine::Template SingleDialogTemplate() {
     return [](engine::Transform* parent) {
         MessageDialog* dialog = nullptr;
         GameObject* go = DialogBody(parent, MessageBoxType::Single, dialog);
-        dialog->button1 = MakePillButton(go->transform(), "Button1", "Button_OK", {0.5f, 0.0f}, {0.0f, 120.0f},
-                                         {420.0f, 140.0f});
+        dialog->button1 = MakePillButton(go->transform(), "Button1", "Button_OK", {0.5f, 0.0f}, {0.0f, 125.0f},
+                                         {390.0f, 130.0f}, true);
         go->SetActive(true);
         return go;
     };
@@ -113,10 +112,10 @@ engine::Template DoubleDialogTemplate() {
     return [](engine::Transform* parent) {
         MessageDialog* dialog = nullptr;
         GameObject* go = DialogBody(parent, MessageBoxType::Double, dialog);
-        dialog->button1 = MakePillButton(go->transform(), "Button1", "Button_Yes", {0.5f, 0.0f}, {-200.0f, 120.0f},
-                                         {360.0f, 140.0f});
-        dialog->button2 = MakePillButton(go->transform(), "Button2", "Button_No", {0.5f, 0.0f}, {200.0f, 120.0f},
-                                         {360.0f, 140.0f});
+        dialog->button1 = MakePillButton(go->transform(), "Button1", "Button_Yes", {0.5f, 0.0f}, {-200.0f, 125.0f},
+                                         {375.0f, 125.0f}, true);
+        dialog->button2 = MakePillButton(go->transform(), "Button2", "Button_No", {0.5f, 0.0f}, {200.0f, 125.0f},
+                                         {375.0f, 125.0f});
         go->SetActive(true);
         return go;
     };

@@ -317,7 +317,8 @@ TYPED_TEST(ResultPopupTest, ShareFeedbackAndMoreLeaveThePopupOpen) {
     EXPECT_FLOAT_EQ(ScaleOf(this->panel), 1.0f);
     EXPECT_FLOAT_EQ(AlphaOf(this->backdrop), 1.0f);
     EXPECT_FALSE(this->Covering());
-    EXPECT_EQ(this->tw.backend().headlessSystem().OpenedURLs(), std::vector<std::string>{Lumiq::GameManager::StoreURL()});
+    EXPECT_EQ(this->tw.backend().headlessSystem().OpenedURLs(),
+              (std::vector<std::string>{Lumiq::GameManager::ContactURL(), Lumiq::GameManager::StoreURL()}));
 }
 
 using LevelClearTest = ResultPopupTest<Lumiq::LevelClearController>;

@@ -1,5 +1,6 @@
 #include "GameData/Scripts/Controllers/MainMenuController.h"
 
+#include "GameData/Scripts/Controllers/BannerController.h"
 #include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Managers/GameManager.h"
 #include "GameData/Scripts/Managers/LevelManager.h"
@@ -7,8 +8,8 @@
 #include "GameData/Scripts/UI/MessageBox/MessageBoxType.h"
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
 #include "GameData/Scripts/UI/Title/TitleBase.h"
+#include "Nobrin/Common/Common.h"
 #include "engine/core/World.h"
-#include "engine/system/OpenURL.h"
 #include "platform/Localization.h"
 
 namespace Lumiq {
@@ -27,16 +28,14 @@ void MainMenuController::Start() {
         MainMenuController* menu = self.Get();
         if (menu == nullptr) return;
         if (TitleBase* t = menu->title.Get()) t->ShowMain();
-        // The cross-promotion banner slides in here (BannerController::Show), once the banner is
-        // part of the game.
+        if (BannerController* banner = BannerController::Instance()) banner->Show();
     });
 }
 
 void MainMenuController::DoStart() {
     if (TransitionManager* transition = TransitionManager::Instance())
         transition->Show(false, [] { engine::SceneManager::LoadScene("PlayScene"); });
-    // The cross-promotion banner slides out here (BannerController::Hide), once the banner is
-    // part of the game.
+    if (BannerController* banner = BannerController::Instance()) banner->Hide(false);
 }
 
 void MainMenuController::DoOption() {
@@ -47,7 +46,7 @@ void MainMenuController::DoMore() {
     MessageController* host = MessageController::Instance();
     if (host == nullptr) return;
     host->ShowMessage(MessageBoxType::Double, platform::Localization::Get("Comment_ShowMore"),
-                      [] { engine::OpenURL(GameManager::StoreURL()); }, nullptr);
+                      [] { Nobrin::Common::OpenUrl(GameManager::StoreURL()); }, nullptr);
 }
 
 }  // namespace Lumiq

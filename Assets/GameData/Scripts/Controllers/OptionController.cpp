@@ -1,7 +1,11 @@
 #include "GameData/Scripts/Controllers/OptionController.h"
 
+#include <cctype>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "GameData/Scripts/Controllers/BannerController.h"
 #include "GameData/Scripts/Controllers/MainMenuController.h"
 #include "GameData/Scripts/Controllers/PlayController.h"
 #include "GameData/Scripts/InGame/Board.h"  // PlayController.h reads its board and tray inline
@@ -12,16 +16,22 @@
 #include "GameData/Scripts/Managers/HapticManager.h"
 #include "GameData/Scripts/Managers/HapticType.h"
 #include "GameData/Scripts/Managers/InstanceLookup.h"
+#include "GameData/Scripts/Managers/LevelManager.h"
 #include "GameData/Scripts/Managers/OptionManager.h"
 #include "GameData/Scripts/UI/MessageBox/MessageBoxType.h"
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
 #include "GameData/Scripts/UI/Overlay.h"
 #include "GameData/Scripts/UI/ToggleButton/ToggleButton.h"
+#include "Nobrin/Common/Common.h"
+#include "Nobrin/GameService/GameServiceManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/system/OpenURL.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/system/SystemServices.h"
 #include "engine/tween/Tweens.h"
 #include "platform/Localization.h"
+#include "platform/share/ShareResult.h"
+#include "platform/share/ShareSheet.h"
 
 namespace Lumiq {
 
@@ -31,6 +41,39 @@ constexpr float kPanelTime = 0.3f;
 
 bool InMainMenu() { return engine::FindObjectOfType<MainMenuController>() != nullptr; }
 bool InPlayScene() { return engine::FindObjectOfType<PlayController>() != nullptr; }
+
+// Every `marker` in `text` replaced by `value` (a value is not searched again).
+void ReplaceAll(std::string& text, std::string_view marker, const std::string& value) {
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+        text.replace(at, marker.size(), value);
+}
+
+// The pattern with {0} and {1} filled in, in one pass (a value is never searched for markers).
+std::string Format(std::string_view pattern, const std::string& first, const std::string& second) {
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.substr(i, 3) == "{0}" || pattern.substr(i, 3) == "{1}") {
+            text += pattern[i + 1] == '0' ? first : second;
+            i += 2;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
+// The highest level cleared, for the share text (the level manager keeps it in the preferences).
+int HighestLevel() {
+    if (const LevelManager* levels = LevelManager::Instance()) return levels->SavedLevel();
+    return engine::PlayerPrefs::GetInt(LevelManager::kSavedLevelKey, 0);
+}
+
+// Only the phones have a mail program to hand the feedback to; elsewhere the contact page opens.
+bool OnPhone(engine::ISystemServices& system) {
+    std::string platform = system.PlatformName();
+    for (char& c : platform) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return platform == "android" || platform == "ios" || platform == "iphone";
+}
 
 // Flips one stored option and shows the new value on its toggle (animated).
 template <class Get, class Set>
@@ -71,8 +114,7 @@ void OptionController::Open() {
             engine::tween::Kill(panel);
             engine::tween::Scale(panel->transform(), 1.0f, kPanelTime).SetDelay(kGrowDelay).SetEase(engine::Ease::OutBack);
             if (InMainMenu()) {
-                // The cross-promotion banner slides out here (BannerController::Hide), once the
-                // banner is part of the game.
+                if (BannerController* banner = BannerController::Instance()) banner->Hide(false);
             }
         }
         const float playScale = InPlayScene() ? 1.0f : 0.0f;
@@ -107,8 +149,7 @@ void OptionController::Close(bool init, std::function<void()> doneCallback) {
                 closed();
             }
             if (!done && InMainMenu()) {
-                // The cross-promotion banner slides back in here (BannerController::Show), once
-                // the banner is part of the game.
+                if (BannerController* banner = BannerController::Instance()) banner->Show();
             }
         });
 }
@@ -130,21 +171,38 @@ void OptionController::DoToggleDark() {
 }
 
 void OptionController::DoLeaderboard() {
-    // Shows the game service's leaderboard screen (GameServiceManager::ShowLeaderboardUI), once
-    // the game services are part of the game.
+    if (auto* services = Nobrin::GameService::GameServiceManager::Instance()) services->ShowLeaderboardUI();
 }
 
 void OptionController::DoShare() {
-    // Opens the share sheet with the game's share text, once links and sharing are part of the
-    // game.
+    std::string text = platform::Localization::Get("Comment_Share");
+    ReplaceAll(text, "[0]", GameManager::GameTitle());
+    ReplaceAll(text, "[1]", std::to_string(HighestLevel()));
+    text += "\n";
+    text += GameManager::GameURL();
+    platform::share::ShareSheet()
+        .SetText(std::move(text))
+        .SetCallback([](platform::share::ShareResult result, const std::string& target) {
+            engine::Log("Nobr:: " + platform::share::ToString(result) + " - " + target);
+        })
+        .Share();
 }
 
 void OptionController::DoFeedback() {
-    // Opens the feedback mail (or the contact page off the phones), once links and sharing are
-    // part of the game.
+    engine::ISystemServices& system = engine::World::Current().backend().system();
+    if (!OnPhone(system)) {
+        Nobrin::Common::OpenUrl(GameManager::ContactURL());
+        return;
+    }
+    // Four empty lines above the device line leave room to write.
+    const std::string subject = Nobrin::Common::EscapeURL(
+        Format("[{0}({1})] Feedback", GameManager::GameTitle(), Nobrin::Common::ApplicationVersion()));
+    const std::string body = Nobrin::Common::EscapeURL(
+        Format("\n\n\n\n{0}({1})", system.DeviceModel(), system.OperatingSystem()));
+    Nobrin::Common::OpenUrl("mailto:" + GameManager::FeedbackMail() + "?subject=" + subject + "&body=" + body);
 }
 
-void OptionController::DoMore() { engine::OpenURL(GameManager::StoreURL()); }
+void OptionController::DoMore() { Nobrin::Common::OpenUrl(GameManager::StoreURL()); }
 
 void OptionController::DoExit() {
     MessageController* host = MessageController::Instance();

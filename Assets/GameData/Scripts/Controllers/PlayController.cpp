@@ -12,6 +12,7 @@
 #include "GameData/Scripts/InGame/ItemCount.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
+#include "GameData/Scripts/Managers/AdManager.h"
 #include "GameData/Scripts/Managers/AudioManager.h"
 #include "GameData/Scripts/Managers/HapticManager.h"
 #include "GameData/Scripts/Managers/InstanceLookup.h"
@@ -59,6 +60,15 @@ void ShowMessage(MessageBoxType type, std::string_view key, std::function<void()
         messages->ShowMessage(type, platform::Localization::Get(key), std::move(accept), std::move(decline));
     else
         engine::Log("No dialog host for " + std::string(key));
+}
+
+// Asks the ad facade for the rewarded video that recharges `item`; it shows the video or tells
+// the player that none is ready.
+void ShowRewardAd(ItemType item) {
+    if (AdManager* ads = AdManager::Instance())
+        ads->ShowRewardAd(std::string(ToString(item)));
+    else
+        engine::Log("No ad facade for " + std::string(ToString(item)));
 }
 
 // Covers the screen, then runs `then`; at once when the scene has no transition cover.
@@ -146,13 +156,14 @@ void PlayController::UpdateMatchQueues(bool isAfterMatch) {
             if (!(unlockOfferOpen_ && messages && messages->IsOpen())) {
                 unlockOfferOpen_ = true;
                 engine::Ref<PlayController> self(this);
-                // The video that earns the slot is named ToString(ItemType::Slot); its reward comes
-                // back through EnableLockedQueue. Without the ad services accepting only closes the
-                // dialog and the full tray stays in play. Declining loses the level.
+                // Accepting asks for the video that earns the slot; its reward comes back through
+                // EnableLockedQueue. Without a reward the full tray stays in play, and the next
+                // refused tile offers the slot again. Declining loses the level.
                 ShowMessage(
                     MessageBoxType::Double, "Comment_UnLockQueue",
                     [self] {
                         if (PlayController* play = self.Get()) play->unlockOfferOpen_ = false;
+                        ShowRewardAd(ItemType::Slot);
                     },
                     [self] {
                         PlayController* play = self.Get();
@@ -182,11 +193,9 @@ void PlayController::UndoQueueTile() {
 }
 
 void PlayController::OpenChargeDialog(ItemType type) {
-    // The rewarded video that recharges the item is named ToString(type); its reward comes back
-    // through ChargeUndoCount or ChargeShuffleCount. The ad services are not in this build yet, so
-    // accepting only closes the dialog; declining changes nothing.
-    (void)type;
-    ShowMessage(MessageBoxType::Double, "Comment_Charge");
+    // Accepting asks for the rewarded video of the item; its reward comes back through
+    // ChargeUndoCount or ChargeShuffleCount. Declining changes nothing.
+    ShowMessage(MessageBoxType::Double, "Comment_Charge", [type] { ShowRewardAd(type); });
 }
 
 void PlayController::DoUndo() {

@@ -1,5 +1,6 @@
 #include "GameData/Scripts/Controllers/SplashController.h"
 
+#include "GameData/Scripts/Controllers/BannerController.h"
 #include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Managers/AudioManager.h"
 #include "GameData/Scripts/Managers/ManagerHelper.h"
@@ -39,8 +40,8 @@ engine::Routine SplashController::LoadProcess() {
         helper->Initialize();
     else
         engine::Log("SplashController: no ManagerHelper; the managers are not set up");
-    // The cross-promotion banner's list download (BannerController) starts here once it exists;
-    // the splash never waits for it.
+    // The cross-promotion banner's list download starts here; the splash never waits for it.
+    if (BannerController* banner = BannerController::Instance()) banner->Initialize();
     co_await engine::WaitForSeconds{kHoldSeconds};
     if (TransitionManager* transition = TransitionManager::Instance())
         transition->Show(false, [] { engine::SceneManager::LoadScene("MainScene"); });

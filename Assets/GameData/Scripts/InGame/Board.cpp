@@ -1,5 +1,8 @@
 #include "GameData/Scripts/InGame/Board.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -228,6 +231,13 @@ void Board::UnSelectTile() {
     SelectedTile.Reset();
 }
 
+bool Board::IsOverAScreenAbove(engine::Vector2 touchPos) const {
+    const engine::GameObject* hit = engine::World::Current().events().Raycast(touchPos);
+    if (hit == nullptr) return false;
+    const auto* canvas = const_cast<engine::GameObject*>(hit)->GetComponentInParent<engine::Canvas>();
+    return canvas != nullptr && canvas->sortingOrder() >= kScreensAboveOrder;
+}
+
 void Board::OnTouchBegan(engine::Vector2 touchPos) {
     if (PlayController* play = PlayController::Instance())
         if (play->IsCleared() || play->IsGameOver()) return;
@@ -235,6 +245,9 @@ void Board::OnTouchBegan(engine::Vector2 touchPos) {
         if (messages->IsOpen()) return;
     if (OptionController* options = OptionController::Instance())
         if (options->IsOpen()) return;
+    // A touch on a screen drawn over the play screen (a video ad, the leaderboard, a popup's
+    // backdrop) is that screen's, not a tile's.
+    if (IsOverAScreenAbove(touchPos)) return;
 
     TouchableObject::OnTouchBegan(touchPos);
     if (Nobrin::Touchable::SelectObject* hit = SelectObject(touchPos))

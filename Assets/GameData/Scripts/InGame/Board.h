@@ -26,6 +26,9 @@ class Board : public Nobrin::Touchable::TouchableObject {
 public:
     // Tiles of different layers overlap when their centres are closer than this in x-y.
     static constexpr float kCoverDistance = 0.9f;
+    // Canvases at or above this sorting order are screens over the play screen (popups, a video
+    // ad, the leaderboard); a touch on one of them never reaches the tiles.
+    static constexpr int kScreensAboveOrder = 100;
     // The covering rule for two tiles on the board: the upper one covers the lower one when it lies
     // on a strictly higher layer and their centres are closer than kCoverDistance in x-y.
     static bool Covers(int upperLayer, engine::Vector2 upperAt, int lowerLayer, engine::Vector2 lowerAt) {
@@ -88,6 +91,7 @@ public:
     void SelectTile(Tile* tile);
     void UnSelectTile();
     void OnTouchBegan(engine::Vector2 touchPos) override;
+    bool IsOverAScreenAbove(engine::Vector2 touchPos) const;
     void OnTouchEnded(engine::Vector2 touchPos) override;
 
     // Dealing: every picture goes to one, two or three triples.

@@ -9,6 +9,7 @@
 #include "GameData/Scripts/InGame/Tile.h"
 #include "GameData/Scripts/Managers/InstanceLookup.h"
 #include "Nobrin/DB/JSONHelper.h"
+#include "Nobrin/GameService/GameServiceManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -28,8 +29,8 @@ void LevelManager::SetSavedLevel(int v) {
     if (SavedLevel() >= v) return;  // the highest level cleared never goes down
     engine::PlayerPrefs::SetInt(kSavedLevelKey, v);
     engine::PlayerPrefs::Save();
-    // The raise goes to the "Classic" leaderboard here:
-    // GameServiceManager::Instance()->SubmitScore("Classic", v);
+    // Each raise goes to the "Classic" leaderboard.
+    if (auto* services = Nobrin::GameService::GameServiceManager::Instance()) services->SubmitScore("Classic", v);
 }
 
 void LevelManager::UpdateSelectLevel() {

@@ -1,5 +1,8 @@
 #include "GameData/Scripts/Managers/ManagerHelper.h"
 
+#include "GameData/Scripts/Managers/AdManager.h"
+#include "Nobrin/GameService/GameServiceManager.h"
+
 #include <string>
 
 #include "GameData/Scripts/Managers/AudioManager.h"
@@ -32,8 +35,9 @@ void ManagerHelper::Awake() {
 }
 
 void ManagerHelper::Initialize() {
-    // Game services (GameServiceManager::Initialize: sign-in) come first here once they exist.
-    // The ad facade (AdManager::Initialize, which starts the ad component) follows them.
+    if (auto* services = Required(Nobrin::GameService::GameServiceManager::Instance(), "GameServiceManager"))
+        services->Initialize();  // sign-in
+    if (auto* ads = Required(AdManager::Instance(), "AdManager")) ads->Initialize();  // starts the ad component
     if (auto* haptics = Required(HapticManager::Instance(), "HapticManager")) haptics->Initialize();
     Required(GameManager::Instance(), "GameManager");
     if (auto* theme = Required(ThemeManager::Instance(), "ThemeManager")) theme->Initialize();

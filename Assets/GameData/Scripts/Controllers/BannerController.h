@@ -1,0 +1,96 @@
+#pragma once
+
+// The cross-promotion banner at the top of the main menu. At start-up it downloads the maker's
+// list of games once, drops this game's own entry, shuffles the rest and fetches their pictures
+// one after the other. While shown it slides in and rotates to the next game every 5 s; a tap
+// opens the current game's page. Persistent: it lives in the splash scene for the whole run.
+//
+// The list and its pictures come from outside, so every part of them is held to a limit: only
+// http and https addresses are fetched, the list and each picture have a size and time limit,
+// the list keeps at most MaxEntries games, pictures must be PNGs of bounded size, and a tap opens
+// only an http or https page. Anything else costs one log line and degrades the banner: no list
+// means no banner for the run, no picture means an entry shown without one.
+//
+// Being persistent, the banner's object is a root object: give it a Canvas of its own.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameData/Scripts/UI/Banner/AppBannerData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Lumiq {
+
+class BannerButton;
+class BannerIcon;
+class BannerTitle;
+class BannerDescription;
+
+class BannerController : public engine::Component {
+public:
+    // Where the list comes from and how much of it is accepted; read from the text resource
+    // "Settings/BannerSettings" (any missing or unreadable value keeps the default below).
+    struct Settings {
+        std::string ListURL = "https://nobrin.games/apps/banner.json";
+        double TimeoutSeconds = 10.0;            // per request, the connection included
+        std::size_t MaxListBytes = 256u << 10;   // the list document
+        std::size_t MaxImageBytes = 512u << 10;  // one picture
+        int MaxImageSide = 1024;                 // pixels, width and height alike
+        int MaxEntries = 50;                     // games kept from the list
+    };
+    static Settings LoadSettings();
+
+    // The address given on the command line (--banner-url); empty restores the setting.
+    static void SetListAddressOverride(std::string url);
+    // The override when there is one, otherwise the setting.
+    static std::string ListAddress();
+
+    // The single banner; the first lookup marks it persistent across scene loads.
+    static BannerController* Instance();
+    static inline engine::Ref<BannerController> instance;
+
+    static constexpr float slideInterval = 5.0f;  // seconds between two games
+    // Longer texts from the list are cut (at a character boundary, with an ellipsis).
+    static constexpr std::size_t kMaxTitleBytes = 24;
+    static constexpr std::size_t kMaxDescriptionBytes = 120;
+
+    std::vector<std::shared_ptr<AppBannerData>> BannerList;
+    engine::Ref<BannerButton> button;
+    engine::Ref<BannerIcon> icon;
+    engine::Ref<BannerTitle> title;
+    engine::Ref<BannerDescription> description;
+    float currentTime = 0.0f;                     // seconds since the last rotation step
+    int CurrentIndex = 0;                         // the entry of BannerList to display
+    std::shared_ptr<AppBannerData> CurrentData;   // the entry on display; empty until the first
+    bool IsSliding = false;                       // shown and rotating
+
+    bool IsReady() const { return !BannerList.empty(); }
+    // True once the list download and every picture download have ended, however they ended.
+    bool IsDownloadDone() const { return downloadDone_; }
+
+    // Starts the one download of the run (later calls do nothing).
+    void Initialize();
+    // Slides the panel in and starts rotating; does nothing while the list is empty.
+    void Show();
+    // Stops rotating and slides the panel out (at once when init).
+    void Hide(bool init);
+    // Puts CurrentData on display: the tap target, the picture and both texts.
+    void UpdateData();
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Routine UpdateBannerData();
+    engine::Routine UpdateImageTexture(std::shared_ptr<AppBannerData> data, Settings settings);
+    static void OpenDownload(const std::string& url);
+
+    bool downloadStarted_ = false;
+    bool downloadDone_ = false;
+};
+
+}  // namespace Lumiq

@@ -1,0 +1,35 @@
+#include "platform/ads/RewardedInterstitialAd.h"
+
+#include <utility>
+
+#include "platform/ads/AdsRuntime.h"
+
+namespace platform::ads {
+
+RewardedInterstitialAd::RewardedInterstitialAd(std::string adUnitId, Reward reward)
+    : FullScreenAd(Format::RewardedInterstitial, std::move(adUnitId)) {
+    reward_ = std::move(reward);
+}
+
+void RewardedInterstitialAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
+    (void)request;  // the stand-in serves every request alike
+    PostLoad("rewarded interstitial", adUnitId,
+             [adUnitId, callback = std::move(callback)](std::optional<AdError> error) {
+                 if (!callback) return;
+                 if (error) {
+                     callback(nullptr, error);
+                     return;
+                 }
+                 const AdsRuntime* runtime = AdsRuntime::Find();
+                 Reward reward = runtime != nullptr
+                                     ? Reward{runtime->settings().RewardType, runtime->settings().RewardAmount}
+                                     : Reward{"Reward", 1.0};
+                 callback(std::make_shared<RewardedInterstitialAd>(adUnitId, std::move(reward)), std::nullopt);
+             });
+}
+
+void RewardedInterstitialAd::Show(std::function<void(Reward)> onUserEarnedReward) {
+    Present(std::move(onUserEarnedReward));
+}
+
+}  // namespace platform::ads

@@ -1,0 +1,113 @@
+#include "platform/gameservices/ServicesScreen.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/gameservices/ServicesRuntime.h"
+
+namespace platform::gameservices {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr float kPanelWidth = 920.0f;
+constexpr float kLineHeight = 96.0f;
+constexpr float kTop = -260.0f;  // the first line, from the panel's top
+
+engine::RectTransform* MakeRect(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position,
+                                Vector2 size) {
+    GameObject* g = GameObject::Create(name, parent->transform());
+    auto* rect = g->AddComponent<engine::RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+engine::Text* MakeText(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
+                       Vector2 anchor, Vector2 position, Vector2 size, Color color, engine::FontStyle style,
+                       engine::TextAlign align) {
+    engine::RectTransform* rect = MakeRect(parent, name, anchor, position, size);
+    auto* label = rect->gameObject()->AddComponent<engine::Text>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetFont(style);
+    label->SetColor(color);
+    label->SetAlignment(align);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+}  // namespace
+
+ServicesScreen* ServicesScreen::Open(const std::string& title, const std::vector<Line>& lines) {
+    ServicesRuntime* runtime = ServicesRuntime::Get();
+    if (runtime == nullptr) return nullptr;
+    if (ServicesScreen* shown = runtime->Screen()) shown->Close();
+
+    GameObject* root = GameObject::Create("GameServicesScreen");
+    root->AddComponent<engine::RectTransform>();
+    root->AddComponent<engine::Canvas>()->SetSortingOrder(ServicesRuntime::kScreenSortingOrder);
+    root->DontDestroyOnLoad();
+
+    // The backdrop takes every touch: the game below does not react while the screen is up.
+    GameObject* backdrop = GameObject::Create("Backdrop", root->transform());
+    backdrop->AddComponent<engine::RectTransform>()->Stretch();
+    backdrop->AddComponent<engine::Image>()->SetColor(Color::Hex(0x0e1420, 0.92f));
+
+    engine::RectTransform* panel = MakeRect(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {kPanelWidth, 1500.0f});
+    auto* panelImage = panel->gameObject()->AddComponent<engine::Image>();
+    panelImage->SetColor(Color::Hex(0x1d2736));
+    panelImage->SetRaycastTarget(false);
+    GameObject* p = panel->gameObject();
+
+    auto* screen = root->AddComponent<ServicesScreen>();
+    screen->title_ = title;
+    screen->lines_.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), kMaxLines)));
+
+    const Color white = Color::White();
+    const Color muted = Color::Hex(0xaab4c3);
+    const Color own = Color::Hex(0x7ee0a1);
+    screen->titleText = MakeText(p, "Title", title, 72.0f, {0.5f, 1.0f}, {0.0f, -120.0f}, {kPanelWidth - 280.0f, 120.0f},
+                                 white, engine::FontStyle::Bold, engine::TextAlign::MiddleCenter);
+    float y = kTop;
+    int index = 0;
+    for (const Line& line : screen->lines_) {
+        const Color color = line.highlight ? own : (line.heading ? white : muted);
+        const engine::FontStyle style = line.heading || line.highlight ? engine::FontStyle::Bold : engine::FontStyle::Regular;
+        const std::string n = std::to_string(index++);
+        screen->lineTexts.push_back(MakeText(p, "Line" + n, line.text, line.heading ? 58.0f : 50.0f, {0.5f, 1.0f},
+                                             {-140.0f, y}, {kPanelWidth - 360.0f, kLineHeight}, color, style,
+                                             engine::TextAlign::MiddleLeft));
+        screen->valueTexts.push_back(MakeText(p, "Value" + n, line.value, 50.0f, {0.5f, 1.0f}, {300.0f, y},
+                                              {240.0f, kLineHeight}, color, style, engine::TextAlign::MiddleRight));
+        y -= kLineHeight;
+    }
+
+    engine::RectTransform* close = MakeRect(p, "Close", {0.5f, 0.0f}, {0.0f, 130.0f}, {360.0f, 130.0f});
+    close->gameObject()->AddComponent<engine::Image>()->SetColor(Color::Hex(0x3d6fd9));
+    auto* closeButton = close->gameObject()->AddComponent<engine::Button>();
+    MakeText(close->gameObject(), "Label", "Close", 56.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 130.0f}, white,
+             engine::FontStyle::Bold, engine::TextAlign::MiddleCenter);
+    screen->closeButton = closeButton;
+    closeButton->onClick.Add([self = engine::Ref<ServicesScreen>(screen)] {
+        if (ServicesScreen* s = self.Get()) s->Close();
+    });
+
+    runtime->SetScreen(screen);
+    return screen;
+}
+
+void ServicesScreen::Close() {
+    if (ServicesRuntime* runtime = ServicesRuntime::Find(); runtime != nullptr && runtime->Screen() == this)
+        runtime->SetScreen(nullptr);
+    engine::Destroy(gameObject());
+}
+
+}  // namespace platform::gameservices

@@ -1,0 +1,195 @@
+// levelsolve: can a deal of a level be cleared with the tray's 7 ordinary slots and no items?
+//
+//   levelsolve LEVEL [--seed S]                  one deal: the winning order of UniqueIDs,
+//                                                "no solution" or "undecided"
+//   levelsolve LEVEL --deals K [--first-seed S]  deals S .. S+K-1: shares won, lost, undecided
+//   options: --budget N (states per deal, default 2000000), --resources DIR, --slots N (default 7)
+//
+// A deal is the game's own: the list shuffle is seeded with S and the board is then built and
+// initialized by the level loader, exactly as the play scene builds it (the play scene's pattern
+// pictures, Patterns.json, decide how the pictures are drawn). The search is the game's
+// MovePlanner, the one the --autoplay bot asks, over the board's own covering rule.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "GameData/Scenes/SceneKit.h"
+#include "GameData/Scripts/Controllers/PlayController.h"
+#include "GameData/Scripts/InGame/Board.h"
+#include "GameData/Scripts/InGame/LevelData.h"
+#include "GameData/Scripts/InGame/MovePlanner.h"
+#include "GameData/Scripts/InGame/Tile.h"
+#include "GameData/Scripts/Managers/LevelManager.h"
+#include "Nobrin/DB/JSONHelper.h"
+#include "Nobrin/ListArray/ArrayControl.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/resources/ResourceAccess.h"
+
+namespace {
+
+struct Options {
+    int level = 0;
+    int seed = 1;
+    int deals = 0;  // 0: one deal, printed in full
+    std::size_t budget = 2000000;  // ten times what the bot allows itself between two taps
+    int slots = 7;
+    std::string resources = std::string(LUMIQ_SOURCE_ASSETS) + "/Resources";
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+    std::cerr << "levelsolve: " << why << "\n"
+              << "usage: levelsolve LEVEL [--seed S | --deals K [--first-seed S]] [--budget N] [--slots N] "
+                 "[--resources DIR]\n";
+    std::exit(2);
+}
+
+long long Number(const char* text, long long lo, long long hi, const std::string& what) {
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || v < lo || v > hi) Usage(what + " must be a number from " + std::to_string(lo));
+    return v;
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) Usage(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--seed" || arg == "--first-seed") {
+            o.seed = static_cast<int>(Number(value(), -2147483647LL - 1, 2147483647LL, arg));
+        } else if (arg == "--deals") {
+            o.deals = static_cast<int>(Number(value(), 1, 1000000, arg));
+        } else if (arg == "--budget") {
+            o.budget = static_cast<std::size_t>(Number(value(), 1, 1000000000LL, arg));
+        } else if (arg == "--slots") {
+            o.slots = static_cast<int>(Number(value(), 1, 64, arg));
+        } else if (arg == "--resources") {
+            o.resources = value();
+        } else if (!arg.empty() && arg[0] != '-' && o.level == 0) {
+            o.level = static_cast<int>(Number(arg.c_str(), 1, 1000000, "LEVEL"));
+        } else {
+            Usage("unknown argument " + arg);
+        }
+    }
+    if (o.level == 0) Usage("no level given");
+    return o;
+}
+
+// A tile as the board needs it for building and measuring: face collider and the Tile.
+engine::Template PlainTile() {
+    return [](engine::Transform* parent) {
+        engine::GameObject* go = engine::GameObject::Create("Tile", parent);
+        auto* collider = go->AddComponent<engine::BoxCollider2D>();
+        collider->SetSize({0.96f, 0.96f});
+        collider->SetIsTrigger(true);
+        go->AddComponent<Lumiq::Tile>();
+        return go;
+    };
+}
+
+// Deals the level with `seed` the way the play scene does; the tiles as the search sees them.
+std::optional<std::vector<Lumiq::MovePlanner::TileState>> Deal(engine::World& world, Lumiq::LevelManager& levels,
+                                                               int level, int seed) {
+    Nobrin::ListArray::ArrayControl::Seed(seed);
+    Lumiq::Board* board = levels.GetBoardFromJSon(level);
+    if (board == nullptr) return std::nullopt;
+    std::vector<Lumiq::MovePlanner::TileState> tiles = Lumiq::MovePlanner::FromBoard(*board);
+    engine::Destroy(board->gameObject());
+    world.Step();  // lets the board go
+    return tiles;
+}
+
+double Percent(int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = Parse(argc, argv);
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("lumiq-levelsolve-" + std::to_string(::getpid()));
+    int status = 0;
+    {
+        engine::HeadlessBackend backend;
+        engine::WorldConfig config;
+        config.dataDir = dataDir.string();
+        config.assetRoot = LUMIQ_SOURCE_ASSETS;
+        config.resourceRoot = o.resources;
+        engine::World world(backend, config);
+
+        auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<Lumiq::LevelManager>();
+        levels->TileTemplate = PlainTile();
+        if (const auto text = engine::LoadTextResource(Lumiq::LevelManager::kLevelListResource))
+            if (auto items = Nobrin::DB::JSONHelper::FromJson<Lumiq::LevelData>(*text, "level list 'levelinfo'"))
+                levels->LevelList = *items;
+
+        // The play scene's pattern pictures, on a controller that never starts: the board deals
+        // from them. Its object is put to sleep at once so that stepping the world leaves it be.
+        engine::GameObject* playObject = engine::GameObject::Create("PlayController");
+        auto* play = playObject->AddComponent<Lumiq::PlayController>();
+        play->Patterns = Lumiq::Scenes::PatternPictures();
+        Lumiq::PlayController::Instance();
+        playObject->SetActive(false);
+
+        const int deals = o.deals > 0 ? o.deals : 1;
+        int won = 0, lost = 0, undecided = 0;
+        std::vector<double> millis;
+        for (int d = 0; d < deals; ++d) {
+            const int seed = o.seed + d;
+            const auto tiles = Deal(world, *levels, o.level, seed);
+            if (!tiles) {
+                std::cerr << "levelsolve: level " << o.level << " could not be built\n";
+                status = 2;
+                break;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            const Lumiq::MovePlanner::Result r = Lumiq::MovePlanner::Solve(*tiles, o.slots, o.budget);
+            millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            switch (r.outcome) {
+                case Lumiq::MovePlanner::Outcome::Cleared: ++won; break;
+                case Lumiq::MovePlanner::Outcome::NoSolution: ++lost; break;
+                case Lumiq::MovePlanner::Outcome::Undecided: ++undecided; break;
+            }
+            if (o.deals == 0) {
+                if (r.outcome == Lumiq::MovePlanner::Outcome::Cleared) {
+                    for (std::size_t k = 0; k < r.line.size(); ++k) std::cout << (k ? " " : "") << r.line[k];
+                    std::cout << "\n";
+                } else {
+                    std::cout << (r.outcome == Lumiq::MovePlanner::Outcome::NoSolution ? "no solution" : "undecided")
+                              << "\n";
+                }
+                std::cerr << "level " << o.level << " seed " << seed << ": " << tiles->size() << " tiles, " << r.nodes
+                          << " states, " << millis.back() << " ms\n";
+            }
+        }
+        if (o.deals > 0 && status == 0) {
+            std::sort(millis.begin(), millis.end());
+            const double median = millis[millis.size() / 2];
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "level %d: %d deals from seed %d: won %.1f%%, lost %.1f%%, undecided %.1f%%; "
+                          "median %.2f ms, slowest %.2f ms\n",
+                          o.level, deals, o.seed, Percent(won, deals), Percent(lost, deals), Percent(undecided, deals),
+                          median, millis.back());
+            std::cout << line;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    return status;
+}
