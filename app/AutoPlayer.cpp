@@ -17,6 +17,7 @@
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
 #include "GameData/Scripts/UI/MessageBox/MessageDialog.h"
 #include "engine/core/GameObject.h"
+#include "platform/ads/AdOverlay.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -34,6 +35,15 @@ namespace {
 
 constexpr float kTapPause = 0.3f;      // lets the tray settle (its test runs 0.2 s after a take)
 constexpr float kButtonPause = 0.6f;   // lets a screen finish its animation
+
+// The button of that name inside `root`: both result popups have a "Retry", so a search by name
+// over the whole scene may find the other one.
+const Lumiq::ButtonBase* ButtonUnder(engine::Component* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (const Lumiq::ButtonBase* button : root->gameObject()->GetComponentsInChildren<Lumiq::ButtonBase>())
+        if (button->gameObject()->name() == name) return button;
+    return nullptr;
+}
 
 bool PanelShown(const engine::Ref<engine::RectTransform>& panel) {
     const engine::RectTransform* p = panel.Get();
@@ -81,6 +91,7 @@ void AutoPlayer::Update() {
         return;
     }
     if (world.time() < busyUntil_) return;
+    if (HandleAd()) return;
     if (HandleDialog()) return;
     if (world.activeScene() == "MainScene") {
         HandleMainMenu();
@@ -92,16 +103,33 @@ void AutoPlayer::Update() {
     }
 }
 
+bool AutoPlayer::HandleAd() {
+    engine::GameObject* overlayObject = World::Current().Find("AdOverlay");
+    auto* overlay = overlayObject ? overlayObject->GetComponentInChildren<platform::ads::AdOverlay>() : nullptr;
+    if (!overlay) return false;
+    // Watch the video to its end, then close it as a player would.
+    if (overlay->finished() && overlay->closeButton) {
+        auto* rect = overlay->closeButton->gameObject()->GetComponent<engine::RectTransform>();
+        if (engine::Canvas* canvas = rect ? rect->canvas() : nullptr)
+            Press(canvas->CanvasToScreenPoint(rect->CanvasRect().Center()), kButtonPause);
+    }
+    return true;
+}
+
 bool AutoPlayer::HandleDialog() {
     Lumiq::MessageController* host = Lumiq::MessageController::Instance();
     if (!host || !host->IsOpen()) return false;
     Lumiq::MessageDialog* dialog = host->CurrentMessage();
     if (!dialog) return false;
     const std::string text = dialog->comment ? dialog->comment->text() : std::string();
-    // Offers of a rewarded video cannot be used here: decline them (for the full tray that
+    // A rewarded video is worth watching once per offer kind and attempt; an offer that came back
+    // (no video could be shown, or it gave nothing) is declined, so the bot never circles.
     // ends the level, which the bot then retries).
-    const bool decline = text == platform::Localization::Get("Comment_UnLockQueue") ||
-                         text == platform::Localization::Get("Comment_Charge");
+    bool decline = false;
+    for (const char* offer : {"Comment_UnLockQueue", "Comment_Charge"}) {
+        if (text != platform::Localization::Get(offer)) continue;
+        decline = !acceptedOffers_.insert(offer).second;
+    }
     const Lumiq::ButtonBase* button = decline && dialog->button2 ? dialog->button2.Get() : dialog->button1.Get();
     if (text == platform::Localization::Get("Comment_LoadLevelFailed")) {
         Finish(1, "level " + std::to_string(Lumiq::LevelManager::Instance()->SelectedLevel) + " could not be loaded");
@@ -128,7 +156,7 @@ bool AutoPlayer::HandleResultPopups() {
             Finish(0, "done, every level cleared");
             return true;
         }
-        return PressNamedButton("Next", kButtonPause);
+        return PressButton(ButtonUnder(clear, "Next"), kButtonPause);
     }
     Lumiq::GameOverController* over = Lumiq::GameOverController::Instance();
     if (over && PanelShown(over->paddingArea)) {
@@ -139,7 +167,7 @@ bool AutoPlayer::HandleResultPopups() {
             return true;
         }
         lastLevel_ = -1;
-        return PressNamedButton("Retry", kButtonPause);
+        return PressButton(ButtonUnder(over, "Retry"), kButtonPause);
     }
     return false;
 }
@@ -160,6 +188,7 @@ bool AutoPlayer::HandlePlay() {
         shufflesThisLevel_ = 0;
         plan_.clear();
         planFailed_ = false;
+        acceptedOffers_.clear();
     }
 
     bool anyFree = false;

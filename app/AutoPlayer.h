@@ -5,9 +5,10 @@
 // quits. It plays as a careful player would: it completes or extends the tray's patterns first,
 // looking ahead for an order of takes that clears the board (and otherwise takes the picture with
 // the most free copies), uses Undo or Shuffle when the tray is
-// about to fill, accepts what helps and declines offers it cannot use. After a loss it retries.
+// about to fill, watches a rewarded video when one is offered and declines an offer that comes back. After a loss it retries.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ private:
     bool PressNamedButton(const std::string& objectName, float pauseAfter);
     void Finish(int code, const std::string& why);
 
+    bool HandleAd();
     bool HandleDialog();
     bool HandleMainMenu();
     bool HandleResultPopups();
@@ -56,6 +58,7 @@ private:
     int lastLevel_ = -1;
     int exitCode_ = 0;
     bool finished_ = false;
+    std::set<std::string> acceptedOffers_;  // video offers taken on this attempt
     std::optional<engine::Vector2> pendingRelease_;
     double busyUntil_ = 0.0;
     std::vector<int> plan_;  // UniqueIDs still to take, in order

@@ -95,7 +95,7 @@ public:
         return condition();
     }
     void Shot(const std::string& name) {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%02d", ++count_);
         const std::string path = folder_ + "/" + prefix_ + "-" + number + "-" + name + ".png";
         world_.Step();  // the frame kept for the picture is the one just drawn

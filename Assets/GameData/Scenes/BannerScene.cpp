@@ -37,7 +37,7 @@ GameObject* BuildBanner(engine::Transform* parent) {
     panel->gameObject()->AddComponent<BannerButton>();
 
     // The card takes the touches for the button above it.
-    engine::Image* card = MakePanel(panel->transform(), "Card", {0.5f, 1.0f}, {0.0f, -(kPanelSize.y - kCardSize.y) - kCardSize.y * 0.5f},
+    engine::Image* card = MakePanel(panel->transform(), "Card", "panel_banner", {0.5f, 1.0f}, {0.0f, -(kPanelSize.y - kCardSize.y) - kCardSize.y * 0.5f},
                                     kCardSize);
     card->SetRaycastTarget(true);
     engine::Transform* c = card->transform();

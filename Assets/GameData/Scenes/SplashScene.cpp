@@ -10,6 +10,7 @@
 #include "GameData/Scenes/Templates.h"
 #include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Controllers/SplashController.h"
+#include "GameData/Scripts/Managers/AdManager.h"
 #include "GameData/Scripts/Managers/AudioManager.h"
 #include "GameData/Scripts/Managers/AudioOutputSource.h"
 #include "GameData/Scripts/Managers/GameManager.h"
@@ -27,6 +28,11 @@
 #include "GameData/Scripts/UI/Overlay.h"
 #include "GameData/Scripts/UI/ToggleButton/ToggleButton.h"
 #include "GameData/Scripts/UI/ToggleButton/ToggleSwitch.h"
+#include "Nobrin/AdMob/AdMobManager.h"
+#include "Nobrin/AdMob/AdMobSettings.h"
+#include "Nobrin/GameService/GameServiceManager.h"
+#include "Nobrin/GameService/GameServiceSettings.h"
+#include "Nobrin/OnlineGameService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 
@@ -43,6 +49,13 @@ GameObject* BuildManagers() {
     GameObject* root = InactiveRoot("StartUp");
     root->AddComponent<ManagerHelper>();
     root->AddComponent<GameManager>();
+    // The services: sign-in and the leaderboard, the online services core, and the rewarded
+    // videos (the ad component first: the facade looks it up when it is enabled).
+    root->AddComponent<Nobrin::GameService::GameServiceManager>()->settings =
+        Nobrin::GameService::GameServiceSettings::Load();
+    root->AddComponent<Nobrin::OnlineGameService>();
+    root->AddComponent<Nobrin::AdMob::AdMobManager>()->settings = Nobrin::AdMob::AdMobSettings::Load();
+    root->AddComponent<AdManager>();
     root->AddComponent<HapticManager>();
     root->AddComponent<ThemeManager>();
     root->AddComponent<OptionManager>();
