@@ -38,7 +38,10 @@
 #include "Nobrin/ListArray/ArrayControl.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlGraphics.h"
+#include "GameData/Scripts/Managers/AdManager.h"
+#include "Nobrin/GameService/GameServiceManager.h"
 #include "engine/core/World.h"
+#include "platform/ads/AdOverlay.h"
 #include "engine/log/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/storage/Prefs.h"
@@ -314,6 +317,19 @@ void ShootTheme(const Settings& settings, bool dark) {
         s.Shot("dialog-Comment_IsFirstLevel");
         CloseDialog(s);
         ShootOptions(s, "options-from-play");
+
+        // A rewarded video halfway through its countdown, and the leaderboard screen.
+        Lumiq::AdManager::Instance()->ShowRewardAd("Undo");
+        s.Advance(3.0);
+        s.Shot("video-ad");
+        if (engine::GameObject* ad = world.Find("AdOverlay"))
+            if (auto* overlay = ad->GetComponentInChildren<platform::ads::AdOverlay>()) overlay->Close();
+        s.Advance(1.0);
+        Nobrin::GameService::GameServiceManager::Instance()->ShowLeaderboardUI();
+        s.Advance(1.5);
+        Nobrin::GameService::GameServiceManager::Instance()->ShowLeaderboardUI();
+        s.Advance(1.0);
+        s.Shot("leaderboard");
 
         // Clear level 1: a couple of takes for the tray picture, then the rest.
         for (int i = 0; i < 2; ++i) {
