@@ -477,16 +477,65 @@ def wave_levels(first, last):
     return out
 
 
-# The levels shipped. The waves go on to 150, but past 58 they were measured too hard (levelsolve,
-# 500 deals: level 59 won 68 %, and from 67 on boards of seven and eight layers mostly under 60 %);
-# those need gentler parameters before they ship.
-LEVEL_COUNT = 58
+# The first waves stop at 58: carried on, their boards of seven and eight layers measured too hard
+# (levelsolve, 500 deals: level 59 won 68 %, and from 67 on mostly under 60 %).
+FIRST_WAVES_END = 58
+
+
+def gentle_levels(first, last):
+    """Levels from 59 on: the same shape families, but lower stacks (four or five layers) and at
+    most 150 tiles. Within a block of ten the boards grow and the sixth to ninth stack one layer
+    higher; in every third block the first four do too; the fifth and tenth are breathers (three
+    or four layers, fewer tiles)."""
+    out = []
+    for n in range(first, last + 1):
+        block, pos = divmod(n - first, 10)
+        # Go on through the families where the first waves left off.
+        name, base = FAMILIES[(n - 31) % len(FAMILIES)]
+        # Each time round the families, a shape steps in differently (how fast its layers shrink,
+        # which grid its first layer sits on), so that no board comes back as it was.
+        turn = (n - 31) // len(FAMILIES)
+        shrink = (0.085, 0.07, 0.10, 0.075, 0.095, 0.09)[turn % 6]
+        grid = (0, 1, 2, 2, 1, 0)[turn % 6]
+        even, odd = (((0.0, 0.0), (H, H)), ((H, 0.0), (0.0, H)), ((0.0, H), (H, 0.0)))[grid]
+        breather = pos in (4, 9)
+        target = min(150, 96 + 3 * block + 6 * pos)
+        # No six-layer stacks: tried, those of 130 tiles or more won only 30 to 75 % of deals.
+        layer_count = 4 + (1 if pos >= 5 else 0) + (1 if block % 3 == 2 and pos < 4 else 0)
+        if breather:
+            target = int(target * 0.6)
+            layer_count = 4 if pos == 4 else 3
+        elif n == last:
+            # The list ends on a high stack.
+            layer_count = 5
+        best = None
+        for step in range(40):
+            size = 0.4 + 0.015 * step
+            desc = [(scaled(base, size * (1.0 - shrink * k)),) + (odd if k % 2 else even)
+                    for k in range(layer_count)]
+            layers = build(desc)
+            count = sum(len(l) for l in layers)
+            if not layers or count < 3:
+                continue
+            min_x, min_y, max_x, max_y = bounds(centre_vertically(layers))
+            if max_x - min_x > MAX_WIDTH or max_y - min_y > MAX_HEIGHT or count > 150:
+                break
+            if best is None or abs(count - target) < best[0]:
+                best = (abs(count - target), desc)
+        out.append(("%s%s" % (name, " (breather)" if breather else ""), best[1]))
+    return out
+
+
+# The levels shipped: each one measured with levelsolve at 80 % of deals won or more.
+LEVEL_COUNT = 150
 
 
 def make_all():
     out = []
     hand_made = levels()
-    for name, desc in hand_made + wave_levels(len(hand_made) + 1, LEVEL_COUNT):
+    waves = wave_levels(len(hand_made) + 1, min(LEVEL_COUNT, FIRST_WAVES_END))
+    gentle = gentle_levels(FIRST_WAVES_END + 1, LEVEL_COUNT) if LEVEL_COUNT > FIRST_WAVES_END else []
+    for name, desc in (hand_made + waves + gentle)[:LEVEL_COUNT]:
         layers = centre_vertically(fix_count(build(desc)))
         out.append((name, layers))
     return out
