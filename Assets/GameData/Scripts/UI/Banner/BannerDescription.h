@@ -1,29 +1,11 @@
 #pragma once
 
-// The banner's description text of the game on display. A change of text fades the old one out and the
-// new one in. Without a text on its own object it ignores every request.
+// The banner's description text of the game on display (see BannerText).
 
-#include <functional>
-#include <string>
-
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/ui/Text.h"
+#include "GameData/Scripts/UI/Banner/BannerText.h"
 
 namespace Lumiq {
 
-class BannerDescription : public engine::Component {
-public:
-    static constexpr float kFadeSeconds = 0.3f;
-
-    engine::Ref<engine::Text> content;  // the text on this object, found by Initialize
-
-    void Initialize();
-    void Show();
-    // Fades the text out (at once when init), then doneCallback.
-    void Hide(bool init, std::function<void()> doneCallback = {});
-    // Fades out, swaps in `text`, fades back in.
-    void UpdateContent(std::string text);
-};
+class BannerDescription : public BannerText {};
 
 }  // namespace Lumiq

@@ -1,4 +1,4 @@
-#include "GameData/Scripts/UI/Banner/BannerTitle.h"
+#include "GameData/Scripts/UI/Banner/BannerText.h"
 
 #include <utility>
 
@@ -7,16 +7,16 @@
 
 namespace Lumiq {
 
-void BannerTitle::Initialize() { content = gameObject()->GetComponent<engine::Text>(); }
+void BannerText::Initialize() { content = gameObject()->GetComponent<engine::Text>(); }
 
-void BannerTitle::Show() {
+void BannerText::Show() {
     engine::Text* text = content.Get();
     if (text == nullptr) return;
     engine::tween::Kill(text);
     engine::tween::Fade(text, 1.0f, kFadeSeconds);
 }
 
-void BannerTitle::Hide(bool init, std::function<void()> doneCallback) {
+void BannerText::Hide(bool init, std::function<void()> doneCallback) {
     engine::Text* text = content.Get();
     if (text == nullptr) return;
     engine::tween::Kill(text);
@@ -31,11 +31,11 @@ void BannerTitle::Hide(bool init, std::function<void()> doneCallback) {
     if (doneCallback) fade.OnComplete(std::move(doneCallback));
 }
 
-void BannerTitle::UpdateContent(std::string value) {
+void BannerText::UpdateContent(std::string value) {
     if (content.Get() == nullptr) return;
     // The new text goes in once the old one has faded out, then fades in itself.
-    Hide(false, [self = engine::Ref<BannerTitle>(this), value = std::move(value)]() mutable {
-        BannerTitle* me = self.Get();
+    Hide(false, [self = engine::Ref<BannerText>(this), value = std::move(value)]() mutable {
+        BannerText* me = self.Get();
         if (me == nullptr) return;
         engine::Text* text = me->content.Get();
         if (text == nullptr) return;
