@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/OverlayLayout.h"
 #include "platform/ads/AdsRuntime.h"
 #include "platform/ads/FullScreenAd.h"
 
@@ -19,27 +20,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-engine::RectTransform* MakeRect(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position,
-                                Vector2 size) {
-    GameObject* g = GameObject::Create(name, parent->transform());
-    auto* rect = g->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-engine::Text* MakeText(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
-                       Vector2 anchor, Vector2 position, Vector2 size, Color color, engine::FontStyle style) {
-    engine::RectTransform* rect = MakeRect(parent, name, anchor, position, size);
-    auto* label = rect->gameObject()->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetFont(style);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);  // touches go to the button or backdrop below
-    return label;
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/OverlayLayout.h"
 #include "platform/gameservices/ServicesRuntime.h"
 
 namespace platform::gameservices {
@@ -20,29 +21,6 @@ constexpr float kPanelWidth = 920.0f;
 constexpr float kLineHeight = 96.0f;
 constexpr float kTop = -260.0f;  // the first line, from the panel's top
 
-engine::RectTransform* MakeRect(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position,
-                                Vector2 size) {
-    GameObject* g = GameObject::Create(name, parent->transform());
-    auto* rect = g->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-engine::Text* MakeText(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
-                       Vector2 anchor, Vector2 position, Vector2 size, Color color, engine::FontStyle style,
-                       engine::TextAlign align) {
-    engine::RectTransform* rect = MakeRect(parent, name, anchor, position, size);
-    auto* label = rect->gameObject()->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetFont(style);
-    label->SetColor(color);
-    label->SetAlignment(align);
-    label->SetRaycastTarget(false);
-    return label;
-}
 
 }  // namespace
 
