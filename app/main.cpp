@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetRoot.h"
 #include "app/CommandLine.h"
 #include "GameData/Scenes/GameScenes.h"
 #include "GameData/Scripts/Controllers/BannerController.h"
@@ -25,9 +26,6 @@ namespace {
 // Read while the program is loaded, before main runs: the process start as near as the program
 // itself can tell (start-up figures are measured from here).
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
-
-// Shipped game data: beside the executable once installed, else the source tree it was built from.
-std::string FindAssetRoot() { return LUMIQ_SOURCE_ASSETS; }
 
 }  // namespace
 
@@ -49,7 +47,7 @@ int main(int argc, char** argv) {
         engine::Log("lumiq: --screenshot needs the window backend; no screenshot in a headless run");
 
     engine::WorldConfig config;
-    config.assetRoot = FindAssetRoot();
+    config.assetRoot = app::FindAssetRoot(argc > 0 ? argv[0] : "");
     config.resourceRoot = config.assetRoot + "/Resources";
     config.resourceOverlay = options.resources;
     config.dataDir = options.dataDir.empty() ? engine::DefaultDataDir("Nobrin", "Lumiq") : options.dataDir;

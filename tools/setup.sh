@@ -15,6 +15,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # running in a real window without a display (screenshots by hand)
   xvfb
+  # fuzzing: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for reports
+  clang libclang-rt-14-dev llvm
+  # packaging: the .deb (dpkg-shlibdeps), its AppStream check
+  dpkg-dev file appstream
 )
 
 missing=()
