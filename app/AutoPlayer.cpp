@@ -236,11 +236,16 @@ Lumiq::Tile* AutoPlayer::PlannedTile() {
         Lumiq::Tile* t = board->GetTile(id);
         return t && t->IsActivated && !t->IsSelected() ? t : nullptr;
     };
+    // A step of the line is done once its tile has left the board for the tray (or the tray
+    // has already cleared it); until then it is tapped again, since a tap can be lost (the
+    // board ignores touches while a screen covers it, e.g. the scene's fade-in).
+    auto taken = [&](int id) {
+        const Lumiq::Tile* t = board->GetTile(id);
+        return !t || t->IsSelected();
+    };
+    while (!plan_.empty() && taken(plan_.front())) plan_.erase(plan_.begin());
     if (!plan_.empty()) {
-        if (Lumiq::Tile* next = freeTile(plan_.front())) {
-            plan_.erase(plan_.begin());
-            return next;
-        }
+        if (Lumiq::Tile* next = freeTile(plan_.front())) return next;
         plan_.clear();  // the board went another way (a shuffle, an undo): look again
     }
     if (planFailed_) return nullptr;
@@ -251,9 +256,7 @@ Lumiq::Tile* AutoPlayer::PlannedTile() {
         return nullptr;
     }
     plan_ = *line;
-    Lumiq::Tile* next = freeTile(plan_.front());
-    if (next) plan_.erase(plan_.begin());
-    return next;
+    return freeTile(plan_.front());
 }
 
 Lumiq::Tile* AutoPlayer::ChooseTile() const {

@@ -2,11 +2,14 @@
 """Measures every level with levelsolve: prints the table for docs/levels.md and draws docs/levels.png.
 
     python3 tools/levelsolve/levels_table.py --levelsolve build/release/tools/levelsolve [--deals 500]
+        [--bot bot.txt]
 
 For every level of the level list it counts tiles, layers and the pictures the game deals, runs
 `levelsolve LEVEL --deals K` (three at a time) and puts the shares into a table; the plot shows the
-share of deals won along the level list. Python 3 standard library only (the PNG is written by
-hand).
+share of deals won along the level list. With --bot (the output of bot_shares.py: "level share"
+per line) the table gains the bot's column, the plot its line, and the bot's loss rate along the
+list is checked: its largest jump between neighbouring levels is printed. Python 3 standard
+library only (the PNG is written by hand).
 """
 
 import argparse
@@ -103,6 +106,8 @@ def main():
     ap.add_argument("--resources", default=RESOURCES)
     ap.add_argument("--deals", type=int, default=500)
     ap.add_argument("--docs", default=os.path.join(ROOT, "docs"))
+    ap.add_argument("--bot", metavar="FILE", help="the bot's shares, as bot_shares.py prints them")
+    ap.add_argument("--jobs", type=int, default=3)
     args = ap.parse_args()
 
     facts = level_facts(args.resources)
@@ -116,20 +121,48 @@ def main():
             won, lost, undecided, median, slowest = (float(v) for v in m.groups())
             figures.append({"won": won, "lost": lost, "undecided": undecided, "median": median, "slowest": slowest})
     elif args.levelsolve:
-        with ThreadPoolExecutor(max_workers=3) as pool:
+        with ThreadPoolExecutor(max_workers=args.jobs) as pool:
             figures = list(pool.map(lambda f: measure(args.levelsolve, args.resources, f["level"], args.deals), facts))
     else:
         ap.error("give --levelsolve or --results")
 
-    rows = ["| level | tiles | layers | pictures | won | lost | undecided | median ms | slowest ms |",
-            "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+    bot = {}
+    if args.bot:
+        with open(args.bot, encoding="utf-8") as f:
+            for line in f:
+                if line.strip():
+                    level, share = line.split()
+                    bot[int(level)] = float(share)
+        missing = [f["level"] for f in facts if f["level"] not in bot]
+        if missing:
+            raise RuntimeError("the bot's figures miss levels %s" % missing)
+
+    header = "| level | tiles | layers | pictures | won | lost | undecided | median ms | slowest ms |"
+    rule = "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+    if bot:
+        header += " bot won |"
+        rule += "---:|"
+    rows = [header, rule]
     for f, m in zip(facts, figures):
-        rows.append("| %d | %d | %d | %d | %.1f %% | %.1f %% | %.1f %% | %.2f | %.1f |" % (
+        row = "| %d | %d | %d | %d | %.1f %% | %.1f %% | %.1f %% | %.2f | %.1f |" % (
             f["level"], f["tiles"], f["layers"], f["pictures"], m["won"], m["lost"], m["undecided"], m["median"],
-            m["slowest"]))
+            m["slowest"])
+        if bot:
+            row += " %.1f %% |" % bot[f["level"]]
+        rows.append(row)
+    series = [((40, 110, 200), [m["won"] for m in figures])]
+    if bot:
+        series.append(((220, 90, 60), [bot[f["level"]] for f in facts]))
     os.makedirs(args.docs, exist_ok=True)
-    plot(os.path.join(args.docs, "levels.png"), [((40, 110, 200), [m["won"] for m in figures])], len(figures))
+    plot(os.path.join(args.docs, "levels.png"), series, len(figures))
     print("\n".join(rows))
+    if bot:
+        losses = [100.0 - bot[f["level"]] for f in facts]
+        jumps = [(abs(b - a), facts[i]["level"], facts[i + 1]["level"]) for i, (a, b) in
+                 enumerate(zip(losses, losses[1:]))]
+        worst = max(jumps)
+        print("\nbot loss rate: largest jump between neighbours %.1f points (levels %d to %d); "
+              "%d jumps over 25 points" % (worst[0], worst[1], worst[2], sum(1 for j in jumps if j[0] > 25)))
     return 0
 
 
