@@ -8,6 +8,7 @@
 #include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Controllers/PlayController.h"
 #include "GameData/Scripts/InGame/Board.h"
+#include "GameData/Scripts/InGame/Layer.h"
 #include "GameData/Scripts/InGame/MovePlanner.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
@@ -20,7 +21,10 @@
 #include "platform/ads/AdOverlay.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -224,8 +228,31 @@ bool AutoPlayer::HandlePlay() {
     }
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
-    Press(camera->WorldToScreenPoint(tile->transform()->position()).xy(), kTapPause);
+    const Vector2 screen = camera->WorldToScreenPoint(tile->transform()->position()).xy();
+    // Look before tapping: while the board pops in, its layers are still growing into place (and
+    // overshoot a little), so the point over one tile may be over another a frame later.
+    if ((BoardMoving(*board) || TopTileAt(screen) != tile) && aimWaits_ < kMaxAimWaits) {
+        ++aimWaits_;
+        return true;
+    }
+    aimWaits_ = 0;
+    Press(screen, kTapPause);
     return true;
+}
+
+bool AutoPlayer::BoardMoving(const Lumiq::Board& board) {
+    for (const auto& ref : board.LayerList)
+        if (const Lumiq::Layer* layer = ref.Get(); layer && engine::tween::IsTweening(layer->transform())) return true;
+    return false;
+}
+
+const Lumiq::Tile* AutoPlayer::TopTileAt(Vector2 screen) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return nullptr;
+    const engine::Vector3 world = camera->ScreenToWorldPoint(engine::Vector3(screen.x, screen.y, 0.0f));
+    for (engine::BoxCollider2D* hit : World::Current().physics().RaycastAll(world.xy(), Vector2(0, 0), 0.0f))
+        if (const Lumiq::Tile* t = hit->gameObject()->GetComponent<Lumiq::Tile>()) return t;
+    return nullptr;
 }
 
 Lumiq::Tile* AutoPlayer::PlannedTile() {

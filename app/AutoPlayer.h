@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 
 namespace Lumiq {
+class Board;
 class ButtonBase;
 class Tile;
 }  // namespace Lumiq
@@ -49,6 +50,10 @@ private:
     Lumiq::Tile* ChooseTile() const;
     // The next tile of a clearing line found by looking ahead, or none.
     Lumiq::Tile* PlannedTile();
+    // The tile a tap at that screen point would take (the topmost tile under it), or nullptr.
+    static const Lumiq::Tile* TopTileAt(engine::Vector2 screen);
+    // True while a layer of the board is still animating into place.
+    static bool BoardMoving(const Lumiq::Board& board);
 
     int levelsToPlay_;
     int levelsCleared_ = 0;
@@ -63,6 +68,9 @@ private:
     double busyUntil_ = 0.0;
     std::vector<int> plan_;  // UniqueIDs still to take, in order
     bool planFailed_ = false;  // the last search found no line: play by rules of thumb until the board changes
+    // Frames spent waiting for the chosen tile to be the one under its own centre.
+    static constexpr int kMaxAimWaits = 120;
+    int aimWaits_ = 0;
 };
 
 }  // namespace app

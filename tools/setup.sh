@@ -18,7 +18,7 @@ PACKAGES=(
   # fuzzing: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for reports
   clang libclang-rt-14-dev llvm
   # packaging: the .deb (dpkg-shlibdeps), its AppStream check
-  dpkg-dev file appstream
+  dpkg-dev file appstream desktop-file-utils
 )
 
 missing=()
