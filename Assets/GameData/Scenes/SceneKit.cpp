@@ -1,5 +1,8 @@
 #include "GameData/Scenes/SceneKit.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "GameData/Scripts/Themes/ImageClearColor.h"
 #include "GameData/Scripts/Themes/ImageSprite.h"
 #include "GameData/Scripts/Themes/TextClearColor.h"
@@ -33,7 +36,13 @@ std::shared_ptr<const engine::Sprite> Art(const std::string& stem) {
 }
 
 std::shared_ptr<engine::AudioClip> Sound(const std::string& stem) {
-    return engine::AudioClip::Load(std::string(LUMIQ_SOUND_DIR) + "/" + stem + ".wav");
+    // An installed game keeps its generated sounds beside the art; a game run from the build tree
+    // finds them where the build wrote them.
+    const std::filesystem::path installed =
+        std::filesystem::path(engine::World::Current().config().assetRoot) / "Sounds";
+    std::error_code ec;
+    const std::string folder = std::filesystem::is_directory(installed, ec) ? installed.string() : LUMIQ_SOUND_DIR;
+    return engine::AudioClip::Load(folder + "/" + stem + ".wav");
 }
 
 namespace {

@@ -1,0 +1,264 @@
+// The Debian package as a player gets it: unpacked into a temporary folder (never installed on
+// this machine), checked file by file and field by field, its desktop entry and metadata
+// validated, and the game inside run from there.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "support/TestWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs a shell command, collecting standard output and error.
+RunResult Shell(const std::string& command) {
+    RunResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Quote(const fs::path& path) {
+    std::string quoted = "'";
+    for (const char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+bool HaveProgram(const std::string& name) { return Shell("command -v " + name + " >/dev/null").exitCode == 0; }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The files under `root`, as paths relative to it.
+std::set<std::string> FilesUnder(const fs::path& root) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
+    return files;
+}
+
+// "Key=Value" lines of the [Desktop Entry] group.
+std::map<std::string, std::string> DesktopEntry(const fs::path& file) {
+    std::map<std::string, std::string> keys;
+    std::ifstream in(file);
+    std::string line;
+    bool inEntry = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[') inEntry = line == "[Desktop Entry]";
+        const auto eq = line.find('=');
+        if (inEntry && eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return keys;
+}
+
+// The package built by this build tree (the lumiq_deb target), unpacked afresh for every test.
+class PackageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(LUMIQ_DEB_FILE).empty())
+            GTEST_SKIP() << "this build makes no .deb (it needs dpkg and the Ninja generator)";
+        ASSERT_TRUE(fs::is_regular_file(deb_)) << deb_ << " was not built (target lumiq_deb)";
+        const RunResult unpack = Shell("dpkg-deb -x " + Quote(deb_) + " " + Quote(root_));
+        ASSERT_EQ(unpack.exitCode, 0) << unpack.output;
+    }
+
+    // Runs the unpacked game from a working directory of its own, far from the build and source trees.
+    RunResult RunGame(const fs::path& program, const std::string& arguments) {
+        const fs::path elsewhere = temp_.path() / "elsewhere";
+        fs::create_directories(elsewhere);
+        return Shell("cd " + Quote(elsewhere) + " && " + Quote(program) + " --headless --data-dir " +
+                     Quote(temp_.path() / "data") + " --banner-url " + engine::testing::kNoBannerList + " " +
+                     arguments);
+    }
+
+    const fs::path deb_ = LUMIQ_DEB_FILE;
+    engine::testing::TempDir temp_;
+    const fs::path root_ = temp_.path() / "root";
+    const fs::path data_ = root_ / "usr/share/lumiq";
+    const std::string appId_ = LUMIQ_APP_ID;
+};
+
+TEST_F(PackageTest, HoldsTheGameLaidOutForTheDesktop) {
+    EXPECT_EQ(fs::status(root_ / "usr/bin/lumiq").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    // Every shipped resource and picture, byte for byte, and no developer notes.
+    for (const char* folder : {"Resources", "Art"}) {
+        const fs::path source = fs::path(LUMIQ_SOURCE_ASSETS) / folder;
+        std::set<std::string> expected;
+        for (const std::string& file : FilesUnder(source))
+            if (fs::path(file).extension() != ".md") expected.insert(file);
+        EXPECT_EQ(FilesUnder(data_ / folder), expected) << folder;
+        for (const std::string& file : expected)
+            EXPECT_EQ(ReadFile(data_ / folder / file), ReadFile(source / file)) << folder << "/" << file;
+    }
+    EXPECT_EQ(FilesUnder(data_ / "Sounds"), FilesUnder(LUMIQ_SOUND_DIR));
+    std::set<std::string> dataFolders;
+    for (const fs::path& entry : fs::directory_iterator(data_)) dataFolders.insert(entry.filename().string());
+    EXPECT_EQ(dataFolders, (std::set<std::string>{"Art", "Resources", "Sounds"}));
+
+    // Everything lives under /usr, in the folders the desktop looks in.
+    for (const fs::path& top : fs::directory_iterator(root_)) EXPECT_EQ(top.filename(), "usr");
+    EXPECT_TRUE(fs::is_regular_file(root_ / "usr/share/applications" / (appId_ + ".desktop")));
+    EXPECT_TRUE(fs::is_regular_file(root_ / "usr/share/metainfo" / (appId_ + ".metainfo.xml")));
+    EXPECT_TRUE(fs::is_regular_file(root_ / "usr/share/man/man6/lumiq.6.gz"));
+    const fs::path icons = root_ / "usr/share/icons/hicolor";
+    EXPECT_TRUE(fs::is_regular_file(icons / "scalable/apps" / (appId_ + ".svg")));
+    for (const int size : {48, 64, 128, 256, 512}) {
+        const fs::path png = icons / (std::to_string(size) + "x" + std::to_string(size)) / "apps" / (appId_ + ".png");
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        ASSERT_NE(loaded, nullptr) << png << ": " << IMG_GetError();
+        SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->w, size) << png;
+        EXPECT_EQ(image->h, size) << png;
+        // The picture fills its square: the middle is opaque, a corner (outside the rounded backdrop) clear.
+        const auto* pixels = static_cast<const std::uint8_t*>(image->pixels);
+        EXPECT_EQ(pixels[(size / 2) * image->pitch + (size / 2) * 4 + 3], 255) << png;
+        EXPECT_EQ(pixels[3], 0) << png;
+        SDL_FreeSurface(image);
+    }
+}
+
+TEST_F(PackageTest, ControlFieldsDescribeTheGameAndItsDependencies) {
+    const RunResult fields = Shell("dpkg-deb -f " + Quote(deb_));
+    ASSERT_EQ(fields.exitCode, 0) << fields.output;
+    const RunResult arch = Shell("dpkg --print-architecture");
+    ASSERT_EQ(arch.exitCode, 0);
+    const std::string& control = fields.output;
+    const std::initializer_list<std::string> expected = {
+        "Package: lumiq", "Version: " + std::string(LUMIQ_VERSION), "Architecture: " + arch.output,
+        "Section: games", "Priority: optional", "Homepage: https://nobrin.games/lumiq",
+        "Description: tile-matching puzzle game\n "};
+    for (const std::string& field : expected)
+        EXPECT_TRUE(Contains(control, field)) << field << "\n" << control;
+    EXPECT_TRUE(std::regex_search(control, std::regex("\nMaintainer: [^<\n]+ <[^@>\n]+@[^>\n]+>\n"))) << control;
+
+    std::smatch depends;
+    ASSERT_TRUE(std::regex_search(control, depends, std::regex("\nDepends: ([^\n]*)\n"))) << control;
+    std::set<std::string> names;  // "libc6 (>= 2.34), fonts-noto-core" -> libc6, fonts-noto-core
+    const std::string list = depends[1].str();
+    const std::regex name("(^|, )([a-z0-9][a-z0-9+.-]*)");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), name); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[2]);
+    // The libraries the program links (found by dpkg-shlibdeps) and the fonts it opens at run time.
+    for (const char* package : {"libc6", "libstdc++6", "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0",
+                                "libsdl2-mixer-2.0-0", "libbox2d2", "libcurl4", "fonts-noto-core",
+                                "fonts-noto-color-emoji"})
+        EXPECT_EQ(names.count(package), 1u) << package << " missing from: " << list;
+}
+
+TEST_F(PackageTest, DesktopEntryMetadataAndManualAgree) {
+    const fs::path metainfo = root_ / "usr/share/metainfo" / (appId_ + ".metainfo.xml");
+    const RunResult appstream = Shell("appstreamcli validate --no-net " + Quote(metainfo));
+    EXPECT_EQ(appstream.exitCode, 0) << appstream.output;
+
+    const fs::path desktop = root_ / "usr/share/applications" / (appId_ + ".desktop");
+    if (HaveProgram("desktop-file-validate")) {
+        const RunResult validated = Shell("desktop-file-validate " + Quote(desktop));
+        EXPECT_EQ(validated.exitCode, 0) << validated.output;
+        EXPECT_EQ(validated.output, "");
+    }
+    // What no validator looks at: the entry starts the packaged program and names the packaged icon.
+    std::map<std::string, std::string> entry = DesktopEntry(desktop);
+    EXPECT_EQ(entry["Type"], "Application");
+    EXPECT_EQ(entry["Name"], "Lumiq");
+    EXPECT_TRUE(Contains(entry["Categories"], "Game;")) << entry["Categories"];
+    const std::string exec = entry["Exec"].substr(0, entry["Exec"].find(' '));
+    EXPECT_TRUE(fs::is_regular_file(root_ / "usr/bin" / exec)) << "Exec=" << entry["Exec"];
+    EXPECT_EQ(entry["Icon"], appId_);
+
+    // The metadata names this desktop entry and this version as its newest release.
+    const std::string xml = ReadFile(metainfo);
+    EXPECT_TRUE(Contains(xml, "<id>" + appId_ + "</id>"));
+    EXPECT_TRUE(Contains(xml, "<launchable type=\"desktop-id\">" + appId_ + ".desktop</launchable>"));
+    std::smatch release;
+    ASSERT_TRUE(std::regex_search(xml, release, std::regex("<release version=\"([^\"]+)\""))) << xml;
+    EXPECT_EQ(release[1], LUMIQ_VERSION) << "add a <release> for this version to the metadata";
+
+    // The manual page lists every option the program's --help lists.
+    const RunResult help = Shell(Quote(root_ / "usr/bin/lumiq") + " --help");
+    ASSERT_EQ(help.exitCode, 0) << help.output;
+    const RunResult manual = Shell("gzip -dc " + Quote(root_ / "usr/share/man/man6/lumiq.6.gz"));
+    ASSERT_EQ(manual.exitCode, 0) << manual.output;
+    EXPECT_TRUE(Contains(manual.output, ".TH LUMIQ 6")) << manual.output;
+    const std::regex option("\n *(?:-[a-zA-Z], )?--([a-z][a-z-]*)");  // "      --seed N", "  -h, --help"
+    int options = 0;
+    for (auto it = std::sregex_iterator(help.output.begin(), help.output.end(), option); it != std::sregex_iterator();
+         ++it, ++options) {
+        std::string escaped;
+        for (const char c : "--" + (*it)[1].str()) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_TRUE(Contains(manual.output, "\\fB" + escaped + "\\fR")) << (*it)[1] << " missing from the manual";
+    }
+    EXPECT_GT(options, 5) << help.output;
+}
+
+TEST_F(PackageTest, UnpackedGamePlaysALevelOnItsOwnData) {
+    const RunResult run = RunGame(root_ / "usr/bin/lumiq", "--autoplay 1 --seed 3");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "lumiq: game data in " + data_.string() + "\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "Level cleared: 1")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "Autoplay: done, 1 levels cleared")) << run.output;
+    // Every sound was found (in the unpacked copy: see below), and nothing was read from the trees
+    // the program was built from.
+    EXPECT_FALSE(Contains(run.output, "cannot load clip")) << run.output;
+    EXPECT_FALSE(Contains(run.output, LUMIQ_SOURCE_ASSETS)) << run.output;
+    EXPECT_FALSE(Contains(run.output, LUMIQ_BUILD_DIR)) << run.output;
+}
+
+TEST_F(PackageTest, StartedThroughALinkTheGameStillFindsTheUnpackedData) {
+    // A link elsewhere (as in ~/bin) leads back to the real program; a sound missing from the
+    // unpacked copy is reported with that copy's path and does not stop the game.
+    const fs::path link = temp_.path() / "links" / "lumiq";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(root_ / "usr/bin/lumiq", link);
+    fs::remove(data_ / "Sounds/button.wav");
+    const RunResult run = RunGame(link, "--quit-after 5");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "lumiq: game data in " + data_.string() + "\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "Audio: cannot load clip \"" + (data_ / "Sounds/button.wav").string() + "\""))
+        << run.output;
+}
+
+TEST_F(PackageTest, AnInstallWithoutItsDataSaysWhereItLookedAndFallsBack) {
+    // A half-removed install: the data folder lost its level list. The program says so and takes
+    // the data of the tree it was built from, which this machine still has.
+    fs::remove(data_ / "Resources/levelinfo.json");
+    const RunResult run = RunGame(root_ / "usr/bin/lumiq", "--quit-after 1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "lumiq: " + data_.string() + " lacks the level list or the art; not using it"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output, std::string("lumiq: game data in ") + LUMIQ_SOURCE_ASSETS + " (the source tree)"))
+        << run.output;
+}
+
+}  // namespace
