@@ -23,7 +23,9 @@
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
 #include "Nobrin/ListArray/ArrayControl.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/tween/Tweens.h"
 #include "platform/Localization.h"
 
 namespace Lumiq {
@@ -107,7 +109,8 @@ void PlayController::Awake() {
 
 void PlayController::Start() {
     ShuffleTiles.emplace();
-    LoadLevel(SelectedLevel());
+    // The scene opens from the main menu. Every later change of level inside it deals afresh.
+    OpenLevel(SelectedLevel(), true);
 }
 
 // ---- moves --------------------------------------------------------------------------------
@@ -312,7 +315,9 @@ engine::Routine PlayController::ClearEvent() {
 
 // ---- loading ------------------------------------------------------------------------------
 
-void PlayController::LoadLevel(int level) {
+void PlayController::LoadLevel(int level) { OpenLevel(level, false); }
+
+void PlayController::OpenLevel(int level, bool resumeSaved) {
     // The game-over steps still pending from the level being replaced belong to it alone.
     CancelInvoke();
     unlockOfferOpen_ = false;
@@ -342,22 +347,51 @@ void PlayController::LoadLevel(int level) {
 
     UpdateCurrentLevel(level);
     PlaceLevel(board);
+    const bool resumed = resumeSaved && CurrentBoard() == board && ResumeSavedLevel(level, board);
 
     engine::Ref<PlayController> self(this);
-    auto begin = [self, level] {
+    auto begin = [self, level, resumed] {
         PlayController* play = self.Get();
         if (!play) return;
         if (SelectQueueGroup* tray = play->QueueGroup()) tray->Show();
-        if (Board* current = play->CurrentBoard()) current->Show(false);
+        // A resumed board already stands as it was left.
+        if (Board* current = play->CurrentBoard(); current && !resumed) current->Show(false);
         play->isCleared_ = false;
         play->isGameOver_ = false;
         PlayHaptic(HapticType::CLEAR);
-        if (level == 1 && play->Tutorial) play->Tutorial->ShowTutorial();
+        if (resumed) {
+            // The game may have closed between a take and the tray's settling test: three alike
+            // match now and a full tray is judged now, as they would have been then.
+            play->UpdateMatchQueues(false);
+        } else if (level == 1 && play->Tutorial) {
+            // The tutorial opens a level 1 that starts; a resumed one is already under way.
+            play->Tutorial->ShowTutorial();
+        }
     };
     if (TransitionManager* transition = TransitionManager::Instance())
         transition->Hide(false, std::move(begin));
     else
         begin();
+}
+
+bool PlayController::ResumeSavedLevel(int level, Board* board) {
+    SaveProcessManager* saves = SaveProcessManager::Instance();
+    SelectQueueGroup* tray = QueueGroup();
+    if (!saves || !tray || !board) return false;
+    const std::optional<SaveInfo> saved = saves->ResumableSaveData(level, *board, *tray, Patterns.size());
+    if (!saved) return false;
+
+    // The saved tray tiles go to their slots at once and stay children of their layers, so the
+    // board and the tray stand at full size from here on instead of popping in after the cover.
+    board->Show(true);
+    engine::tween::Kill(tray->transform());
+    tray->transform()->SetLocalScale(engine::Vector3::One());
+    SaveProcessManager::ApplySaveData(*saved, board, tray);
+
+    const std::size_t inTray = tray->TileList.size();
+    engine::Log("Resumed level " + std::to_string(level) + ": " + std::to_string(board->TileList().size() - inTray) +
+                " tiles on the board, " + std::to_string(inTray) + " in the tray");
+    return true;
 }
 
 void PlayController::PlaceLevel(Board* board) {

@@ -68,7 +68,8 @@ public:
     // Covers the screen, blocks input and prepares the tray, counters, celebration, tutorial and
     // the two popups.
     void Awake() override;
-    // Creates the shuffle tally and loads the selected level.
+    // Creates the shuffle tally and loads the selected level; coming from the main menu, a level
+    // left unfinished when the game was closed goes on from its snapshot.
     void Start() override;
 
     // --- moves and outcomes ---
@@ -93,6 +94,7 @@ public:
 
     // --- loading and navigation ---
 
+    // Deals the level fresh.
     void LoadLevel(int level);
     void PlaceLevel(Board* board);
     void UpdateCurrentLevel(int level);
@@ -111,6 +113,11 @@ public:
     engine::Ref<Board> currentBoard;
 
 private:
+    // Loads a level behind the cover; with `resumeSaved`, a fitting snapshot of it is put back.
+    void OpenLevel(int level, bool resumeSaved);
+    // Puts the snapshot of `level` back on the freshly placed board; false when there is none or
+    // it does not fit (the board stays as dealt).
+    bool ResumeSavedLevel(int level, Board* board);
     // Saves the level in play through the save manager.
     void SaveLevel();
     // Covers the screen, then runs the given level choice.

@@ -6,7 +6,11 @@
 //
 // A failed write is logged and play goes on (the move that caused it has already happened); a
 // file that cannot be read or parsed counts as no snapshot, with a log line.
+//
+// Putting a snapshot back: it is checked whole against the freshly built board and the cleared
+// tray first (FindMisfit), and only a snapshot that fits changes anything (ApplySaveData).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -42,8 +46,25 @@ public:
     std::optional<SaveInfo> LoadFromJSon() const;
     // A readable snapshot of exactly that level exists.
     bool IsExistPrevData(int level) const;
-    // Restores a board freshly built for the saved level and a cleared tray from the snapshot.
+    // Restores a board freshly built for the saved level and a cleared tray from the snapshot;
+    // a snapshot that does not fit them is ignored with a log line and changes nothing.
     void LoadSaveData(Board* board, SelectQueueGroup* queueGroup);
+
+    // The snapshot of `level` when one is on disk and fits the board freshly built for it and the
+    // cleared tray; none otherwise. A file that cannot be read, or a snapshot of this level that
+    // does not fit, is deleted (with one log line saying why) so that it is not tried again on
+    // every start; a snapshot of another level is left alone.
+    std::optional<SaveInfo> ResumableSaveData(int level, const Board& board, const SelectQueueGroup& queueGroup,
+                                              std::size_t patternCount);
+    // Why the snapshot cannot be put back on this board and tray with that many pattern
+    // pictures, or none when it fits. Looks at everything before anything is changed.
+    static std::optional<std::string> FindMisfit(const SaveInfo& info, const Board& board,
+                                                 const SelectQueueGroup& queueGroup, std::size_t patternCount);
+    // Puts a fitting snapshot back: tiles without an entry leave the board, the others take their
+    // saved pattern and picture (and the saved list order), the slots their lock, the tray its
+    // tiles (in slot order, at once); then the board recomputes its free tiles. The board must be
+    // the play controller's current one, shown at full size, and the tray shown and cleared.
+    static void ApplySaveData(const SaveInfo& info, Board* board, SelectQueueGroup* queueGroup);
 };
 
 }  // namespace Lumiq

@@ -32,7 +32,7 @@ public:
 
     // Applies the theme on request (after changing isReverse or the sprites).
     void UpdateTheme() {
-        Target* target = gameObject()->GetComponent<Target>();
+        Target* target = gameObject()->template GetComponent<Target>();
         if (target == nullptr) return;
         const auto& chosen = IsDarkTheme() != isReverse ? darkSpr : lightSpr;
         if (chosen) target->SetSprite(chosen);
