@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "GameData/Scenes/GameScenes.h"
 #include "GameData/Scripts/Controllers/BannerController.h"
+#include "Nobrin/Common/Common.h"
 #include "Nobrin/ListArray/ArrayControl.h"
 #include "app/AutoPlayer.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -19,6 +20,8 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/storage/Storage.h"
+#include "engine/system/WindowState.h"
 #include "platform/Localization.h"
 
 namespace {
@@ -32,45 +35,60 @@ const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::ParseCommandLine(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "lumiq: %s\nTry 'lumiq --help'.\n", parsed.error.c_str());
-        return 2;
-    }
+    const auto usageError = [](const std::string& error) {
+        std::fprintf(stderr, "lumiq: %s\nTry 'lumiq --help'.\n", error.c_str());
+        return app::kExitUsage;
+    };
+    if (!parsed.error.empty()) return usageError(parsed.error);
     const app::Options& options = parsed.options;
     if (options.help) {
         std::fputs(app::HelpText().c_str(), stdout);
-        return 0;
+        return app::kExitOk;
     }
-    for (const std::string& name : parsed.notYetAvailable)
-        engine::Log("lumiq: " + name + " is not available yet (it comes with a later part of the game); ignored");
-    if (options.headless && !options.screenshot.empty())
-        engine::Log("lumiq: --screenshot needs the window backend; no screenshot in a headless run");
+    if (options.version) {
+        std::fputs(app::VersionText(Nobrin::Common::ApplicationVersion()).c_str(), stdout);
+        return app::kExitOk;
+    }
 
     engine::WorldConfig config;
     config.assetRoot = app::FindAssetRoot(argc > 0 ? argv[0] : "");
     config.resourceRoot = config.assetRoot + "/Resources";
     config.resourceOverlay = options.resources;
+    if (!options.lang.empty()) {
+        const std::string error =
+            app::CheckLanguage(options.lang, app::LanguagesIn({config.resourceOverlay, config.resourceRoot}));
+        if (!error.empty()) return usageError(error);
+    }
     config.dataDir = options.dataDir.empty() ? engine::DefaultDataDir("Nobrin", "Lumiq") : options.dataDir;
     if (config.dataDir.empty()) {
         std::fprintf(stderr, "lumiq: no data folder could be found; give one with --data-dir DIR\n");
-        return 1;
+        return app::kExitFailure;
     }
 
     std::unique_ptr<engine::Backend> backend;
+    engine::SdlBackend* window = nullptr;
     if (options.headless) {
         backend = std::make_unique<engine::HeadlessBackend>();
     } else {
-        auto sdl = std::make_unique<engine::SdlBackend>();
+        // The window opens as the player left it (window.json in the data folder).
+        engine::SdlBackendOptions windowOptions;
+        if (const auto remembered = engine::WindowState::Load(engine::Storage(config.dataDir))) {
+            windowOptions.width = remembered->width;
+            windowOptions.height = remembered->height;
+            windowOptions.fullscreen = remembered->fullscreen;
+        }
+        auto sdl = std::make_unique<engine::SdlBackend>(windowOptions);
         if (!sdl->ok()) {
             std::fprintf(stderr, "lumiq: the window could not be opened (try --headless)\n");
-            return 1;
+            return app::kExitFailure;
         }
         // Reading a frame back costs time, so only when a screenshot will be written.
         if (!options.screenshot.empty()) sdl->sdlGraphics().SetKeepFramePixels(true);
+        window = sdl.get();
         backend = std::move(sdl);
     }
 
-    int exitCode = 0;
+    int exitCode = app::kExitOk;
     {
         engine::World world(*backend, config);
         if (!options.lang.empty()) platform::Localization::SetLanguage(options.lang);
@@ -96,12 +114,13 @@ int main(int argc, char** argv) {
             if (options.quitAfter && world.time() >= *options.quitAfter) break;
         }
         if (bot) exitCode = bot->exitCode();
-        if (!options.screenshot.empty() && !options.headless) {
+        if (window) window->CurrentWindowState().Save(world.storage());
+        if (!options.screenshot.empty() && window) {
             if (backend->graphics().SaveScreenshot(options.screenshot)) {
                 engine::Log("lumiq: screenshot written to " + options.screenshot);
             } else {
                 engine::Log("lumiq: the screenshot could not be written to " + options.screenshot);
-                exitCode = 1;
+                exitCode = app::kExitFailure;
             }
         }
     }

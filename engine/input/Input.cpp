@@ -1,9 +1,34 @@
 #include "engine/input/Input.h"
 
+#include <iterator>
+#include <utility>
+
 #include "engine/core/World.h"
 #include "engine/system/SystemServices.h"
 
 namespace engine {
+
+namespace {
+
+constexpr std::string_view kKeyNames[] = {
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
+    "W", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Escape", "Return", "KeypadEnter", "Space", "Tab", "Backspace", "Delete",
+    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+};
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(KeyCode::Count), "one name per key code");
+
+bool IsKey(KeyCode key) { return key > KeyCode::None && key < KeyCode::Count; }
+
+}  // namespace
+
+std::string_view ToString(KeyCode key) {
+    return IsKey(key) ? kKeyNames[static_cast<std::size_t>(key)] : kKeyNames[0];
+}
 
 // ---------------------------------------------------------------- feed side
 
@@ -54,6 +79,21 @@ void InputState::FeedMouseButton(bool down, Vector2 pos) {
     buttonChanges_.push_back({down, pos});
 }
 
+const InputState::KeyState& InputState::Key(KeyCode key) const {
+    static const KeyState none{};
+    return IsKey(key) ? keys_[static_cast<std::size_t>(key)] : none;
+}
+
+InputState::KeyState& InputState::Key(KeyCode key) { return keys_[static_cast<std::size_t>(key)]; }
+
+void InputState::FeedKey(KeyCode key, bool down) {
+    if (!IsKey(key)) return;
+    KeyState& state = Key(key);
+    if (down == state.fedHeld) return;  // a repeat, or a release without a press
+    state.fedHeld = down;
+    keyChanges_.push_back({key, down});
+}
+
 // ---------------------------------------------------------------- the frame's view
 
 void InputState::EndPoll() {
@@ -95,6 +135,28 @@ void InputState::EndPoll() {
         leftReleased_ = !change.down;
         if (!buttonChanges_.empty()) mousePosition_ = change.pos;
     }
+
+    EndPollKeys();
+}
+
+void InputState::EndPollKeys() {
+    for (KeyState& k : keys_) k.pressed = k.released = false;
+    // The oldest change of each key; later changes of a key that already changed wait.
+    std::array<bool, kKeyCount> changed{};
+    std::vector<KeyChange> waiting;
+    for (const KeyChange& change : keyChanges_) {
+        const auto index = static_cast<std::size_t>(change.key);
+        if (changed[index]) {
+            waiting.push_back(change);
+            continue;
+        }
+        changed[index] = true;
+        KeyState& state = keys_[index];
+        state.held = change.down;
+        state.pressed = change.down;
+        state.released = !change.down;
+    }
+    keyChanges_ = std::move(waiting);
 }
 
 // ---------------------------------------------------------------- facade
@@ -105,6 +167,9 @@ Vector2 Input::mousePosition() { return World::Current().input().mousePosition()
 bool Input::GetMouseButtonDown(int button) { return World::Current().input().GetMouseButtonDown(button); }
 bool Input::GetMouseButtonUp(int button) { return World::Current().input().GetMouseButtonUp(button); }
 bool Input::GetMouseButton(int button) { return World::Current().input().GetMouseButton(button); }
+bool Input::GetKeyDown(KeyCode key) { return World::Current().input().GetKeyDown(key); }
+bool Input::GetKey(KeyCode key) { return World::Current().input().GetKey(key); }
+bool Input::GetKeyUp(KeyCode key) { return World::Current().input().GetKeyUp(key); }
 bool Input::isMobilePlatform() { return World::Current().backend().system().IsMobilePlatform(); }
 
 }  // namespace engine

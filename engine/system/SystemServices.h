@@ -1,7 +1,7 @@
 #pragma once
 
 // What the operating system offers the game besides drawing and sound: opening an address,
-// the clipboard, device facts, preferred languages.
+// the clipboard, device facts, preferred languages, and the window's fullscreen state.
 
 #include <string>
 #include <vector>
@@ -25,6 +25,12 @@ public:
     virtual bool IsMobilePlatform() = 0;
     // Addresses opened so far (recorded by the headless backend; empty otherwise).
     virtual const std::vector<std::string>& OpenedURLs() const = 0;
+
+    // Desktop fullscreen (a borderless window over the whole screen at the screen's own
+    // resolution) or the ordinary window. Without a window there is nothing to switch: false.
+    virtual bool IsFullscreen() const { return false; }
+    // True when the window is in the asked state afterwards.
+    virtual bool SetFullscreen(bool /*fullscreen*/) { return false; }
 };
 
 }  // namespace engine

@@ -89,4 +89,13 @@ void TestWorld::Click(Vector2 screen) {
     Step();
 }
 
+void TestWorld::PressKey(KeyCode key, std::initializer_list<KeyCode> held) {
+    for (KeyCode modifier : held) input().FeedKey(modifier, true);
+    input().FeedKey(key, true);
+    Step();
+    input().FeedKey(key, false);
+    for (KeyCode modifier : held) input().FeedKey(modifier, false);
+    Step();
+}
+
 }  // namespace engine::testing

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,9 @@ public:
 
     // A mouse click at window pixels (bottom-left origin): press in one frame, release the next.
     void Click(Vector2 screen);
+    // A key pressed in one frame and released in the next, with `held` (Ctrl, Shift ...) held
+    // down from before the press until after the release, as a player's fingers do.
+    void PressKey(KeyCode key, std::initializer_list<KeyCode> held = {});
 
 private:
     std::unique_ptr<TempDir> tempDir_;

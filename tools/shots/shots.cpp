@@ -41,6 +41,8 @@
 #include "GameData/Scripts/Managers/AdManager.h"
 #include "Nobrin/GameService/GameServiceManager.h"
 #include "engine/core/World.h"
+#include "platform/gameservices/ServicesRuntime.h"
+#include "platform/gameservices/ServicesScreen.h"
 #include "platform/ads/AdOverlay.h"
 #include "engine/log/Log.h"
 #include "engine/render/Graphics.h"
@@ -330,6 +332,10 @@ void ShootTheme(const Settings& settings, bool dark) {
         Nobrin::GameService::GameServiceManager::Instance()->ShowLeaderboardUI();
         s.Advance(1.0);
         s.Shot("leaderboard");
+        // Close it, as its close button would, or every later picture shows it.
+        if (auto* runtime = platform::gameservices::ServicesRuntime::Find())
+            if (platform::gameservices::ServicesScreen* screen = runtime->Screen()) screen->Close();
+        s.Advance(0.5);
 
         // Clear level 1: a couple of takes for the tray picture, then the rest.
         for (int i = 0; i < 2; ++i) {

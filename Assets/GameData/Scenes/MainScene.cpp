@@ -8,6 +8,7 @@
 #include "GameData/Scripts/Themes/CameraColor.h"
 #include "GameData/Scripts/Themes/ImageClearColor.h"
 #include "GameData/Scripts/UI/Buttons/ImageButton.h"
+#include "GameData/Scripts/UI/Shortcuts/KeyShortcut.h"
 #include "GameData/Scripts/UI/Title/TitleBase.h"
 #include "engine/render/Camera.h"
 
@@ -28,9 +29,11 @@ void BuildMainScene() {
     ImageButton* start = MakePillButton(canvas->transform(), "Start", "Button_Start", {0.5f, 0.5f}, {0.0f, -210.0f},
                                         {570.0f, 190.0f}, true);
     start->onClick().Add(Bind(menu, &MainMenuController::DoStart));
+    KeyShortcut::Add(start, ShortcutAction::Confirm);
     ImageButton* options = MakeIconButton(canvas->transform(), "Options", "options", {0.5f, 0.5f}, {-140.0f, -470.0f},
                                           170.0f);
     options->onClick().Add(Bind(menu, &MainMenuController::DoOption));
+    KeyShortcut::Add(options, ShortcutAction::Back);
     ImageButton* more = MakeIconButton(canvas->transform(), "More", "more", {0.5f, 0.5f}, {140.0f, -470.0f}, 170.0f);
     more->onClick().Add(Bind(menu, &MainMenuController::DoMore));
     root->SetActive(true);

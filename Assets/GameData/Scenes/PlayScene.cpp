@@ -24,6 +24,7 @@
 #include "GameData/Scripts/Themes/ImageSprite.h"
 #include "GameData/Scripts/Themes/SpriteClearColor.h"
 #include "GameData/Scripts/UI/Buttons/ImageButton.h"
+#include "GameData/Scripts/UI/Shortcuts/KeyShortcut.h"
 #include "GameData/Scripts/UI/Title/TitleBase.h"
 #include "GameData/Scripts/UI/TutorialElement.h"
 #include "Nobrin/Layout/HorizontalGroup.h"
@@ -171,16 +172,20 @@ Popup* BuildResultPopup(const std::string& name, const std::string& titleKey, bo
     float y = -310.0f;
     if constexpr (requires { &Popup::DoNext; }) {
         if (withNext) {
-            MakePillButton(p, "Next", "Button_Next", {0.5f, 1.0f}, {0.0f, y}, pill, true)
+            KeyShortcut::Add(MakePillButton(p, "Next", "Button_Next", {0.5f, 1.0f}, {0.0f, y}, pill, true),
+                             ShortcutAction::Confirm)
                 ->onClick().Add(Bind(popup, &Popup::DoNext));
             y -= kButtonPitch;
         }
     }
     // After a lost level, trying again is the main action.
-    MakePillButton(p, "Retry", "Button_Retry", {0.5f, 1.0f}, {0.0f, y}, pill, !withNext)
-        ->onClick().Add(Bind(popup, &Popup::DoRetry));
+    ImageButton* retry = MakePillButton(p, "Retry", "Button_Retry", {0.5f, 1.0f}, {0.0f, y}, pill, !withNext);
+    retry->onClick().Add(Bind(popup, &Popup::DoRetry));
+    if (!withNext) KeyShortcut::Add(retry, ShortcutAction::Confirm);
     y -= kButtonPitch;
-    MakePillButton(p, "Exit", "Button_Home", {0.5f, 1.0f}, {0.0f, y}, pill)->onClick().Add(Bind(popup, &Popup::DoExit));
+    // Neither popup has a close button: Esc goes home, as the home button does.
+    KeyShortcut::Add(MakePillButton(p, "Exit", "Button_Home", {0.5f, 1.0f}, {0.0f, y}, pill), ShortcutAction::Back)
+        ->onClick().Add(Bind(popup, &Popup::DoExit));
     y -= kButtonPitch - 15.0f;
     const struct {
         const char* name;
@@ -226,10 +231,12 @@ void BuildPlayScene() {
                                           {300.0f, 120.0f});
     MakeIconButton(c, "Restart", "restart", {0.0f, 1.0f}, {110.0f, -130.0f}, 130.0f)
         ->onClick().Add(Bind(play, &PlayController::DoRestart));
-    MakeIconButton(c, "Options", "options", {1.0f, 1.0f}, {-110.0f, -130.0f}, 130.0f)
+    KeyShortcut::Add(MakeIconButton(c, "Options", "options", {1.0f, 1.0f}, {-110.0f, -130.0f}, 130.0f),
+                     ShortcutAction::Back)
         ->onClick().Add(Bind(play, &PlayController::DoOption));
     // The items.
     ItemCount* undo = MakeItemButton(c, "Undo", "undo", {-170.0f, 150.0f}, play, &PlayController::DoUndo);
+    KeyShortcut::Add(undo->gameObject()->GetComponentInParent<ImageButton>(), ShortcutAction::Undo);
     ItemCount* shuffle = MakeItemButton(c, "Shuffle", "shuffle", {170.0f, 150.0f}, play, &PlayController::DoShuffle);
     TutorialController* tutorial = BuildTutorial(c);
     ClearEvent* celebration = BuildCelebration(c);

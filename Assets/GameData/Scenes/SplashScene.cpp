@@ -26,6 +26,7 @@
 #include "GameData/Scripts/UI/Buttons/ImageButton.h"
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
 #include "GameData/Scripts/UI/Overlay.h"
+#include "GameData/Scripts/UI/Shortcuts/KeyboardShortcuts.h"
 #include "GameData/Scripts/UI/ToggleButton/ToggleButton.h"
 #include "GameData/Scripts/UI/ToggleButton/ToggleSwitch.h"
 #include "Nobrin/AdMob/AdMobManager.h"
@@ -60,6 +61,7 @@ GameObject* BuildManagers() {
     root->AddComponent<ThemeManager>();
     root->AddComponent<OptionManager>();
     root->AddComponent<SaveProcessManager>();
+    root->AddComponent<KeyboardShortcuts>();
     auto* levels = root->AddComponent<LevelManager>();
     levels->TileTemplate = TileTemplate();
 
@@ -133,6 +135,7 @@ GameObject* BuildOptionsPopup() {
     popup->playOnlyElms.push_back(exitButton->gameObject());
     ImageButton* close = MakeIconButton(p, "Close", "close", {0.5f, 1.0f}, {340.0f, -115.0f}, 130.0f);
     close->onClick().Add(Bind(popup, &OptionController::DoClose));
+    KeyShortcut::Add(close, ShortcutAction::Back);
 
     popup->MusicBtn = MakeToggleRow(p, "Music", "Label_Music", -270.0f);
     popup->SoundBtn = MakeToggleRow(p, "Sound", "Label_Sound", -400.0f);

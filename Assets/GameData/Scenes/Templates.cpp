@@ -11,6 +11,7 @@
 #include "GameData/Scripts/Themes/SpriteImage.h"
 #include "GameData/Scripts/UI/Buttons/ImageButton.h"
 #include "GameData/Scripts/UI/MessageBox/MessageDialog.h"
+#include "GameData/Scripts/UI/Shortcuts/KeyShortcut.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -103,6 +104,7 @@ engine::Template SingleDialogTemplate() {
         GameObject* go = DialogBody(parent, MessageBoxType::Single, dialog);
         dialog->button1 = MakePillButton(go->transform(), "Button1", "Button_OK", {0.5f, 0.0f}, {0.0f, 125.0f},
                                          {390.0f, 130.0f}, true);
+        KeyShortcut::Add(KeyShortcut::Add(dialog->button1.Get(), ShortcutAction::Confirm), ShortcutAction::Back);
         go->SetActive(true);
         return go;
     };
@@ -116,6 +118,8 @@ engine::Template DoubleDialogTemplate() {
                                          {375.0f, 125.0f}, true);
         dialog->button2 = MakePillButton(go->transform(), "Button2", "Button_No", {0.5f, 0.0f}, {200.0f, 125.0f},
                                          {375.0f, 125.0f});
+        KeyShortcut::Add(dialog->button1.Get(), ShortcutAction::Confirm);
+        KeyShortcut::Add(dialog->button2.Get(), ShortcutAction::Back);
         go->SetActive(true);
         return go;
     };

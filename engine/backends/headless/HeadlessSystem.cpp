@@ -13,4 +13,10 @@ bool HeadlessSystem::SetClipboardText(const std::string& text) {
     return true;
 }
 
+bool HeadlessSystem::SetFullscreen(bool fullscreen) {
+    fullscreenRequests_.push_back(fullscreen);
+    fullscreen_ = fullscreen;
+    return true;
+}
+
 }  // namespace engine

@@ -2,7 +2,8 @@
 
 // The operating system of the headless backend: opened addresses are recorded instead of opened,
 // the clipboard lives in memory, and the device facts and preferred languages are whatever a test
-// sets (a desktop that prefers English unless told otherwise).
+// sets (a desktop that prefers English unless told otherwise). Fullscreen requests are recorded
+// and followed, as a window would follow them.
 
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     std::string PlatformName() override { return platformName_; }
     bool IsMobilePlatform() override { return mobile_; }
     const std::vector<std::string>& OpenedURLs() const override { return opened_; }
+    bool IsFullscreen() const override { return fullscreen_; }
+    bool SetFullscreen(bool fullscreen) override;
 
     void SetPreferredLanguages(std::vector<std::string> languages) { languages_ = std::move(languages); }
     void SetMobilePlatform(bool mobile) { mobile_ = mobile; }
@@ -33,6 +36,8 @@ public:
     // Makes the next OpenURLUnchecked calls fail, as when no program handles the address.
     void SetOpenURLFails(bool fails) { openFails_ = fails; }
     void ClearOpenedURLs() { opened_.clear(); }
+    // Every SetFullscreen request so far, in order.
+    const std::vector<bool>& FullscreenRequests() const { return fullscreenRequests_; }
 
 private:
     std::vector<std::string> opened_;
@@ -43,6 +48,8 @@ private:
     std::string platformName_ = "Headless";
     bool mobile_ = false;
     bool openFails_ = false;
+    bool fullscreen_ = false;
+    std::vector<bool> fullscreenRequests_;
 };
 
 }  // namespace engine

@@ -14,6 +14,41 @@
 namespace engine {
 namespace {
 constexpr double kMaxFrameDelta = 0.1;  // a stall (a breakpoint, a dragged window) is one slow frame
+
+// The key by what it types in the current layout; for a layout without Latin letters, by where
+// it sits (so Ctrl+Z stays on the key that types "z" on a US keyboard).
+KeyCode ToKeyCode(const SDL_Keysym& key) {
+    const SDL_Keycode sym = key.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+    switch (sym) {
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        default: break;
+    }
+    const SDL_Scancode code = key.scancode;
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (code - SDL_SCANCODE_A));
+    return KeyCode::None;
+}
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options)) {
@@ -25,8 +60,10 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
         Log(std::string("SDL: cannot start video: ") + SDL_GetError());
     } else {
         videoStarted_ = true;
+        // High-DPI screens get a drawable of their full pixel size, so the game draws sharp.
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(1, options_.width), std::max(1, options_.height), flags);
         if (!window_) Log(std::string("SDL: cannot open the window: ") + SDL_GetError());
@@ -37,7 +74,9 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
     const bool offscreen = driver && std::string(driver) == "offscreen";
     graphics_ = std::make_unique<SdlGraphics>(window_, options_.forceSoftware || offscreen);
     audio_ = std::make_unique<SdlAudio>();
-    system_ = std::make_unique<SdlSystem>();
+    system_ = std::make_unique<SdlSystem>(window_, std::max(1, options_.width), std::max(1, options_.height));
+    // The window system may have given the window another size than asked for.
+    system_->NoteWindowedSize();
 }
 
 SdlBackend::~SdlBackend() {
@@ -52,15 +91,20 @@ IGraphics& SdlBackend::graphics() { return *graphics_; }
 IAudioDevice& SdlBackend::audio() { return *audio_; }
 ISystemServices& SdlBackend::system() { return *system_; }
 
-void SdlBackend::ToPixels(float x, float y, float& px, float& py) const {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    const float ow = static_cast<float>(graphics_->OutputWidth());
-    const float oh = static_cast<float>(graphics_->OutputHeight());
-    const float sx = ww > 0 ? ow / static_cast<float>(ww) : 1.0f;  // high-DPI windows have more pixels
-    const float sy = wh > 0 ? oh / static_cast<float>(wh) : 1.0f;
-    px = x * sx;
-    py = oh - y * sy;
+WindowMetrics SdlBackend::Metrics() const {
+    WindowMetrics m;
+    if (window_) SDL_GetWindowSize(window_, &m.pointWidth, &m.pointHeight);
+    m.pixelWidth = graphics_->OutputWidth();
+    m.pixelHeight = graphics_->OutputHeight();
+    return m;
+}
+
+WindowState SdlBackend::CurrentWindowState() const {
+    WindowState state;
+    state.width = system_->windowedWidth();
+    state.height = system_->windowedHeight();
+    state.fullscreen = system_->IsFullscreen();
+    return state;
 }
 
 int SdlBackend::FingerIndex(std::int64_t sdlFinger, bool allocate) {
@@ -86,23 +130,32 @@ bool SdlBackend::PollEvents(InputState& input) {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                // A new size, or a screen of another pixel density: the drawable changed.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                    e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                     graphics_->RefreshOutputSize();
+                    system_->NoteWindowedSize();
+                }
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.type == SDL_KEYDOWN && e.key.repeat != 0) break;  // a held key is one press
+                input.FeedKey(ToKeyCode(e.key.keysym), e.type == SDL_KEYDOWN);
+                break;
+            }
+            // Mouse positions are whole window points; the middle of the point is where it is.
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                float x = 0, y = 0;
-                ToPixels(static_cast<float>(e.motion.x) + 0.5f, static_cast<float>(e.motion.y) + 0.5f, x, y);
-                input.FeedMouseMove({x, y});
+                const Vector2 point{static_cast<float>(e.motion.x) + 0.5f, static_cast<float>(e.motion.y) + 0.5f};
+                input.FeedMouseMove(Metrics().PointToPixel(point));
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                float x = 0, y = 0;
-                ToPixels(static_cast<float>(e.button.x) + 0.5f, static_cast<float>(e.button.y) + 0.5f, x, y);
-                input.FeedMouseButton(e.type == SDL_MOUSEBUTTONDOWN, {x, y});
+                const Vector2 point{static_cast<float>(e.button.x) + 0.5f, static_cast<float>(e.button.y) + 0.5f};
+                input.FeedMouseButton(e.type == SDL_MOUSEBUTTONDOWN, Metrics().PointToPixel(point));
                 break;
             }
             case SDL_FINGERDOWN:
@@ -110,8 +163,7 @@ bool SdlBackend::PollEvents(InputState& input) {
             case SDL_FINGERUP: {
                 if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
                 // Finger positions are 0..1 over the window.
-                const Vector2 pos{e.tfinger.x * static_cast<float>(graphics_->OutputWidth()),
-                                  (1.0f - e.tfinger.y) * static_cast<float>(graphics_->OutputHeight())};
+                const Vector2 pos = Metrics().FractionToPixel({e.tfinger.x, e.tfinger.y});
                 const int id = FingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (id < 0) break;
                 if (e.type == SDL_FINGERDOWN) {

@@ -2,8 +2,10 @@
 
 // The SDL backend: a real window with SDL's renderer (SdlGraphics), SDL2_mixer sound (SdlAudio)
 // and the operating system's services (SdlSystem). Mouse and finger events become InputState
-// events in window pixels with the origin at the bottom left; a touch is not also reported as a
-// mouse click, nor the mouse as a touch. Frames are paced with the performance counter.
+// events in drawable pixels with the origin at the bottom left (a high-DPI window has more pixels
+// than points: see WindowMetrics); a touch is not also reported as a mouse click, nor the mouse
+// as a touch. Key presses become InputState key events, without the repeats of a held key.
+// Frames are paced with the performance counter.
 //
 // Under SDL_VIDEODRIVER=offscreen it runs without a display (with the software renderer), so
 // tests and the --screenshot option can draw real frames anywhere.
@@ -14,6 +16,8 @@
 #include <string>
 
 #include "engine/core/Backend.h"
+#include "engine/input/WindowMetrics.h"
+#include "engine/system/WindowState.h"
 
 struct SDL_Window;
 
@@ -24,8 +28,9 @@ class SdlAudio;
 class SdlSystem;
 
 struct SdlBackendOptions {
-    int width = 540;
+    int width = 540;   // window points (the ordinary window's size, also when starting fullscreen)
     int height = 960;
+    bool fullscreen = false;  // start in desktop fullscreen
     bool resizable = true;
     std::string title = "Lumiq";
     bool forceSoftware = false;
@@ -53,9 +58,13 @@ public:
 
     SdlGraphics& sdlGraphics() { return *graphics_; }
 
+    // The window's sizes now: points and drawable pixels.
+    WindowMetrics Metrics() const;
+    // What to remember of the window: the size it last had as an ordinary window (neither
+    // fullscreen nor maximized) and whether it is fullscreen now.
+    WindowState CurrentWindowState() const;
+
 private:
-    // Window coordinates (top-left origin) to window pixels with the origin at the bottom left.
-    void ToPixels(float x, float y, float& px, float& py) const;
     int FingerIndex(std::int64_t sdlFinger, bool allocate);
 
     SdlBackendOptions options_;

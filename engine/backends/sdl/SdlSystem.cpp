@@ -78,6 +78,40 @@ std::string SdlSystem::OperatingSystem() {
 
 std::string SdlSystem::PlatformName() { return SDL_GetPlatform(); }
 
+bool SdlSystem::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;  // either kind
+}
+
+bool SdlSystem::SetFullscreen(bool fullscreen) {
+    if (!window_) return false;
+    if (IsFullscreen() == fullscreen) return true;
+    // Desktop fullscreen keeps the screen's own resolution: no mode switch, nothing to restore.
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log(std::string("System: cannot ") + (fullscreen ? "enter" : "leave") + " fullscreen: " + SDL_GetError());
+        return false;
+    }
+    if (!fullscreen && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    return true;
+}
+
+void SdlSystem::NoteWindowedSize() {
+    if (!window_) return;
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    // A window exactly as large as its screen, though no longer marked fullscreen, is what is
+    // left of fullscreen while the window system catches up: not a size the player chose.
+    SDL_DisplayMode desktop{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &desktop) == 0 && w == desktop.w && h == desktop.h) return;
+    if (w > 0 && h > 0) {
+        windowedWidth_ = w;
+        windowedHeight_ = h;
+    }
+}
+
 bool SdlSystem::IsMobilePlatform() {
     const std::string_view platform = SDL_GetPlatform();
     return platform == "Android" || platform == "iOS";

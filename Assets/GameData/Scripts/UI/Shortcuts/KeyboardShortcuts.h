@@ -1,0 +1,42 @@
+#pragma once
+
+// The game's keys on a desktop. Persistent: it sits on the start-up object with the managers.
+//
+//   Esc      closes what is on top: a dialog answers as its cancel button (or its only button)
+//            would, the options popup, the video ad and the leaderboard screen close as their
+//            close buttons would, the level-cleared and game-over popups go home as their home
+//            button would; with nothing open it opens the options (main menu and play screen).
+//   Enter    the main answer of what is on top: Yes or OK in a dialog, Next on the level-cleared
+//            popup, Retry on the game-over popup, Start in the main menu.
+//   Ctrl+Z   Undo in the play screen.
+//   F11      desktop fullscreen on and off.
+//
+// A key presses the on-screen button itself (see KeyShortcut), and only when a click on the
+// middle of that button would reach it: while a transition covers the screen, a backdrop lies
+// over the button, or the button is scaled away in an animation, the key does nothing, exactly
+// as a click would do nothing. Pressing runs the button's own pointer handlers (its sound, its
+// checks, its action), so a key and a click can never disagree.
+
+#include <optional>
+
+#include "GameData/Scripts/UI/Shortcuts/KeyShortcut.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace Lumiq {
+
+class KeyboardShortcuts : public engine::Component {
+public:
+    void Update() override;
+
+    // Presses the topmost button for the action that a click could reach; false when none.
+    bool Perform(ShortcutAction action);
+    static void ToggleFullscreen();
+
+    // Where a click on the middle of `button` as drawn lands (window pixels, bottom-left
+    // origin), if such a click would reach the button and nothing above it; none otherwise.
+    static std::optional<engine::Vector2> ReachablePoint(engine::GameObject* button);
+};
+
+}  // namespace Lumiq
