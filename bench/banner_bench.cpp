@@ -4,8 +4,14 @@
 // and pictures come from a loopback server, six games with 128 x 128 pictures.
 //   BM_MainMenuFrame_NoBanner        the list download failed: the banner stays hidden
 //   BM_MainMenuFrame_BannerRotating  the banner shown, changing game every 5 s (fades included)
-// Each iteration is one frame. Budget: the two medians at most 5 % apart.
-// Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true and compare medians.
+//   BM_MainMenuFrame_BannerToggled   one menu with the banner, shown and rotating for 300 frames,
+//                                    then hidden (slid out at once, not rotating) for 300, and so
+//                                    on: both halves see the same machine load, so the ratio of
+//                                    their median frames (counter "ratio") holds on a busy machine
+// Each iteration is one frame; p50_us is the median frame of a repetition. Budget: banner
+// rotating and without it at most 5 % apart. Run with --benchmark_repetitions=25
+// --benchmark_enable_random_interleaving=true, so that the repetitions of the first two
+// alternate and a change in the machine's load falls on both alike; tools/bench.sh does that.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +26,7 @@
 #include "GameData/Scenes/GameScenes.h"
 #include "GameData/Scripts/Controllers/BannerController.h"
 #include "Nobrin/ListArray/ArrayControl.h"
+#include "bench/FrameSamples.h"
 #include "engine/log/Log.h"
 #include "support/HttpServer.h"
 #include "support/TestWorld.h"
@@ -155,13 +162,15 @@ void RunMenu(benchmark::State& state, bool withBanner) {
     const Lumiq::BannerController* banner = Lumiq::BannerController::Instance();
     std::shared_ptr<Lumiq::AppBannerData> shown = banner->CurrentData;
     double changes = 0;
+    bench::FrameSamples frames(state);
     for (auto _ : state) {
-        menu.world().Step();
+        state.SetIterationTime(frames.Time([&] { menu.world().Step(); }));
         if (banner->CurrentData != shown) {
             shown = banner->CurrentData;
             ++changes;
         }
     }
+    frames.Report(state);
     state.counters["frames"] = static_cast<double>(state.iterations());
     state.counters["changes"] = changes;
 }
@@ -169,8 +178,48 @@ void RunMenu(benchmark::State& state, bool withBanner) {
 void BM_MainMenuFrame_NoBanner(benchmark::State& state) { RunMenu(state, false); }
 void BM_MainMenuFrame_BannerRotating(benchmark::State& state) { RunMenu(state, true); }
 
-BENCHMARK(BM_MainMenuFrame_NoBanner)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MainMenuFrame_BannerRotating)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuFrame_NoBanner)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuFrame_BannerRotating)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Frames per half: 5 s of game time, one change of game per shown half.
+constexpr int kToggleFrames = 300;
+
+void BM_MainMenuFrame_BannerToggled(benchmark::State& state) {
+    MenuWorld menu(true);
+    if (!menu.ok()) {
+        state.SkipWithError("the main menu (or the banner's list) was not reached");
+        return;
+    }
+    Lumiq::BannerController* banner = Lumiq::BannerController::Instance();
+    std::shared_ptr<Lumiq::AppBannerData> current = banner->CurrentData;
+    double changes = 0;
+    bench::FrameSamples shown(state);
+    bench::FrameSamples hidden(state);
+    bool showing = true;  // the menu world left it shown
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame > 0 && frame % kToggleFrames == 0) {
+            showing = !showing;
+            if (showing)
+                banner->Show();
+            else
+                banner->Hide(true);
+        }
+        ++frame;
+        state.SetIterationTime((showing ? shown : hidden).Time([&] { menu.world().Step(); }));
+        if (banner->CurrentData != current) {
+            current = banner->CurrentData;
+            ++changes;
+        }
+    }
+    const double shownMedian = bench::FrameSamples::Percentile(shown.wall(), 0.5);
+    const double hiddenMedian = bench::FrameSamples::Percentile(hidden.wall(), 0.5);
+    state.counters["shown_p50_us"] = shownMedian;
+    state.counters["hidden_p50_us"] = hiddenMedian;
+    state.counters["ratio"] = hiddenMedian > 0.0 ? shownMedian / hiddenMedian : 0.0;
+    state.counters["changes"] = changes;
+}
+BENCHMARK(BM_MainMenuFrame_BannerToggled)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

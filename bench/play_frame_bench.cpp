@@ -3,6 +3,7 @@
 // sprite and UI element, without a rasterizer). The scenes are the game's own: the splash scene
 // builds the persistent managers, the main menu is reached, then "PlayScene" opens the level.
 //   BM_PlayFrame_Idle     the board on screen, nothing touched: the floor of every frame
+//                         (cpu_p50_us: the median frame's CPU time)
 //   BM_PlayFrame_Playing  a scripted player takes a tile every 0.4 s of game time (the tile
 //                         flies, lands, the covering rule runs, triples match and break), and
 //                         starts the level again when it ends; each iteration is one frame, so
@@ -10,13 +11,11 @@
 //                         "handover" frames are those in which a touch ends on a tile: the tile
 //                         goes to the tray and the snapshot file is written (flushed to the disk)
 // The data folder is a fresh temporary folder (TMPDIR decides the file system it lives on).
-// Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true and compare medians.
+// Budget: the median frame at most 1 ms CPU. Run with --benchmark_repetitions=9 and compare the
+// medians of the counters over the repetitions (tools/bench.sh does).
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
 #include "GameData/Scripts/UI/MessageBox/MessageDialog.h"
 #include "Nobrin/ListArray/ArrayControl.h"
+#include "bench/FrameSamples.h"
 #include "engine/backends/headless/HeadlessGraphics.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -182,19 +182,6 @@ private:
     std::optional<engine::Vector2> pendingRelease_;
 };
 
-double ThreadCpuMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
-}
-
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
-
 void BM_PlayFrame_Idle(benchmark::State& state) {
     PlayWorld game;
     if (!game.ok()) {
@@ -202,7 +189,9 @@ void BM_PlayFrame_Idle(benchmark::State& state) {
         return;
     }
     engine::World& world = game.world().world();
-    for (auto _ : state) world.Step();
+    bench::FrameSamples frames(state, true);
+    for (auto _ : state) frames.Time([&] { world.Step(); });
+    frames.Report(state);
     state.counters["level"] = game.level();
     state.counters["tiles"] = game.tiles();
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
@@ -219,38 +208,27 @@ void BM_PlayFrame_Playing(benchmark::State& state) {
     engine::World& world = game.world().world();
     // Wall time per frame, and the CPU time of this thread per frame (the two differ where the
     // frame waits for the disk).
-    std::vector<double> wall, cpu, handoverWall, handoverCpu, otherWall;
-    wall.reserve(static_cast<std::size_t>(state.max_iterations));
-    cpu.reserve(static_cast<std::size_t>(state.max_iterations));
+    bench::FrameSamples frames(state, true);
+    std::vector<double> handoverWall, handoverCpu, otherWall;
     for (auto _ : state) {
         const bool handover = game.Act();  // the player's input, before the frame, as the platform delivers it
-        const double cpuStart = ThreadCpuMicros();
-        const auto start = std::chrono::steady_clock::now();
-        world.Step();
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        const double cpuTook = ThreadCpuMicros() - cpuStart;
-        state.SetIterationTime(took.count() * 1e-6);
-        wall.push_back(took.count());
-        cpu.push_back(cpuTook);
+        state.SetIterationTime(frames.Time([&] { world.Step(); }));
+        const double wall = frames.wall().back();
         if (handover) {
-            handoverWall.push_back(took.count());
-            handoverCpu.push_back(cpuTook);
+            handoverWall.push_back(wall);
+            handoverCpu.push_back(frames.cpu().back());
         } else {
-            otherWall.push_back(took.count());
+            otherWall.push_back(wall);
         }
     }
+    frames.Report(state);
     state.counters["level"] = game.level();
+    state.counters["tiles"] = game.tiles();
     state.counters["taps"] = game.taps();
     state.counters["restarts"] = game.restarts();
-    state.counters["p50_us"] = Percentile(wall, 0.50);
-    state.counters["p90_us"] = Percentile(wall, 0.90);
-    state.counters["p99_us"] = Percentile(wall, 0.99);
-    state.counters["max_us"] = Percentile(wall, 1.0);
-    state.counters["cpu_p50_us"] = Percentile(cpu, 0.50);
-    state.counters["cpu_p99_us"] = Percentile(cpu, 0.99);
-    state.counters["handover_p50_us"] = Percentile(handoverWall, 0.50);
-    state.counters["handover_cpu_p50_us"] = Percentile(handoverCpu, 0.50);
-    state.counters["other_p99_us"] = Percentile(otherWall, 0.99);
+    state.counters["handover_p50_us"] = bench::FrameSamples::Percentile(handoverWall, 0.50);
+    state.counters["handover_cpu_p50_us"] = bench::FrameSamples::Percentile(handoverCpu, 0.50);
+    state.counters["other_p99_us"] = bench::FrameSamples::Percentile(otherWall, 0.99);
 }
 // 6000 frames: 100 s of game time, about one play-through of the level.
 BENCHMARK(BM_PlayFrame_Playing)->Iterations(6000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -5,7 +5,12 @@
 //   BM_SoftwareBareLoop    the same textured quads drawn by a plain SDL loop with
 //                          SDL_RenderCopyExF, one texture per picture: what the engine's way
 //                          of drawing is measured against
-// Run with --benchmark_repetitions=9 and compare medians.
+//   BM_SoftwareSideBySide  the two in one loop, a frame of each in turn: the ratio of their
+//                          median frames (counter "ratio") under the same machine load
+// Each iteration is one frame; the counters p50_us (wall) and, headless, cpu_p50_us (this
+// thread's CPU time) are the median frame of a repetition. Budgets: the headless median frame at
+// most 1 ms CPU; the software engine frame at most 1.25 times the bare loop's, read from the
+// side-by-side benchmark. Run with --benchmark_repetitions=15 (tools/bench.sh does).
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +28,7 @@
 #include <SDL_ttf.h>
 #include <unistd.h>
 
+#include "bench/FrameSamples.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/headless/HeadlessGraphics.h"
 #include "engine/backends/sdl/SdlBackend.h"
@@ -171,7 +177,9 @@ void BM_HeadlessFrame(benchmark::State& state) {
     World world(backend, config);
     BuildScene(art);
     for (int i = 0; i < 3; ++i) world.Step();  // pictures and text made
-    for (auto _ : state) world.Step();
+    bench::FrameSamples frames(state, true);
+    for (auto _ : state) frames.Time([&] { world.Step(); });
+    frames.Report(state);
     state.counters["quads"] = static_cast<double>(backend.graphics().Stats().quadsLastFrame);
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
@@ -181,25 +189,51 @@ void UseOffscreenDriver() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// The scene in the engine on the SDL backend, drawn by SDL's software renderer at 540 x 960.
+class EngineOnSoftware {
+public:
+    explicit EngineOnSoftware(const Art& art) : backend_(Options()), world_(backend_, Config(art)) {
+        world_.SetTargetFrameRate(0);  // no pacing: measure the frame itself
+        BuildScene(art);
+        for (int i = 0; i < 3; ++i) world_.Step();
+    }
+    void Frame() { world_.Step(); }
+    GraphicsStats Stats() { return backend_.graphics().Stats(); }
+
+private:
+    static SdlBackendOptions Options() {
+        UseOffscreenDriver();
+        SdlBackendOptions options;
+        options.resizable = false;
+        options.forceSoftware = true;
+        return options;
+    }
+    static WorldConfig Config(const Art& art) {
+        WorldConfig config;
+        config.dataDir = art.dataDir();
+        return config;
+    }
+    SdlBackend backend_;
+    World world_;
+};
+
+// Every iteration one frame of `scene`, timed by itself.
+template <class Scene>
+void TimeFrames(benchmark::State& state, Scene& scene) {
+    bench::FrameSamples frames(state);
+    for (auto _ : state) state.SetIterationTime(frames.Time([&] { scene.Frame(); }));
+    frames.Report(state);
+}
+
 void BM_SoftwareEngineFrame(benchmark::State& state) {
-    UseOffscreenDriver();
     Art art;
-    SdlBackendOptions options;
-    options.resizable = false;
-    options.forceSoftware = true;
-    SdlBackend backend(options);
-    WorldConfig config;
-    config.dataDir = art.dataDir();
-    World world(backend, config);
-    world.SetTargetFrameRate(0);  // no pacing: measure the frame itself
-    BuildScene(art);
-    for (int i = 0; i < 3; ++i) world.Step();
-    for (auto _ : state) world.Step();
-    const GraphicsStats stats = backend.graphics().Stats();
+    EngineOnSoftware engine(art);
+    TimeFrames(state, engine);
+    const GraphicsStats stats = engine.Stats();
     state.counters["quads"] = static_cast<double>(stats.quadsLastFrame);
     state.counters["textureChanges"] = static_cast<double>(stats.textureChangesLastFrame);
 }
-BENCHMARK(BM_SoftwareEngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftwareEngineFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- the bare loop ----
 
@@ -222,102 +256,151 @@ SDL_Surface* FitArgb(SDL_Surface* s, int w, int h) {
     return out;
 }
 
-void BM_SoftwareBareLoop(benchmark::State& state) {
-    UseOffscreenDriver();
-    Art art;
-    // The quads of one frame of the same scene, taken from the headless backend.
-    std::vector<Quad> quads;
-    std::map<std::uint32_t, HeadlessGraphics::TextureRecord> records;
-    {
-        HeadlessBackend backend;
-        WorldConfig config;
-        config.dataDir = art.dataDir();
-        World world(backend, config);
-        BuildScene(art);
-        for (int i = 0; i < 3; ++i) world.Step();
-        quads = backend.headlessGraphics().LastFrame();
-        for (const Quad& q : quads)
-            if (const auto* rec = backend.headlessGraphics().Texture(q.texture)) records[q.texture.value] = *rec;
-    }
-
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    TTF_Init();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 540, 960, 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    TTF_Font* emoji = TTF_OpenFont((std::string(LUMIQ_FONT_DIR) + "/NotoColorEmoji.ttf").c_str(), 109);
-    std::map<std::string, TTF_Font*> fonts;
-
-    // One texture per picture, rasterized at the size the engine asked for.
-    std::map<std::uint32_t, SDL_Texture*> textures;
-    std::map<std::uint32_t, SDL_Point> textSizes;
-    for (const auto& [id, rec] : records) {
-        SDL_Surface* s = nullptr;
-        if (rec.kind == HeadlessGraphics::TextureRecord::Kind::Text) {
-            TTF_Font*& f = fonts[rec.text.fontPath + std::to_string(rec.text.pixelSize)];
-            if (!f) f = TTF_OpenFont(rec.text.fontPath.c_str(), rec.text.pixelSize);
-            s = TTF_RenderUTF8_Blended_Wrapped(f, rec.text.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                               static_cast<Uint32>(rec.text.wrapWidth));
-            textSizes[id] = {s->w, s->h};
-        } else if (rec.source.kind == ImageSource::Kind::Emoji) {
-            s = FitArgb(TTF_RenderUTF8_Blended(emoji, rec.source.key.c_str(), SDL_Color{255, 255, 255, 255}),
-                        rec.requestWidth, rec.requestHeight);
-        } else {
-            SDL_RWops* rw = SDL_RWFromFile(rec.source.key.c_str(), "rb");
-            s = IMG_LoadSizedSVG_RW(rw, rec.requestWidth, rec.requestHeight);
-            SDL_RWclose(rw);
+// The quads of one frame of the scene, taken from the headless backend, drawn by a plain SDL
+// loop into a window of its own: one texture per picture, rasterized at the size the engine
+// asked for.
+class BareLoop {
+public:
+    explicit BareLoop(const Art& art) {
+        UseOffscreenDriver();
+        std::vector<Quad> quads;
+        std::map<std::uint32_t, HeadlessGraphics::TextureRecord> records;
+        {
+            HeadlessBackend backend;
+            WorldConfig config;
+            config.dataDir = art.dataDir();
+            World world(backend, config);
+            BuildScene(art);
+            for (int i = 0; i < 3; ++i) world.Step();
+            quads = backend.headlessGraphics().LastFrame();
+            for (const Quad& q : quads)
+                if (const auto* rec = backend.headlessGraphics().Texture(q.texture)) records[q.texture.value] = *rec;
         }
-        textures[id] = SDL_CreateTextureFromSurface(renderer, s);
-        SDL_SetTextureBlendMode(textures[id], SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(s);
-    }
-    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
-    SDL_Texture* solid = SDL_CreateTextureFromSurface(renderer, white);
-    SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_BLEND);
-    SDL_FreeSurface(white);
 
-    std::vector<BareQuad> bare;
-    for (const Quad& q : quads) {
-        BareQuad b;
-        b.texture = q.texture.IsNull() ? solid : textures[q.texture.value];
-        b.dst = {q.dst.x, q.dst.y, q.dst.w, q.dst.h};
-        if (auto it = textSizes.find(q.texture.value); it != textSizes.end()) {  // real text size
-            b.dst.w = static_cast<float>(it->second.x);
-            b.dst.h = static_cast<float>(it->second.y);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        TTF_Init();
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        // The window surface in plain memory, as the engine keeps it for its software renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window_ = SDL_CreateWindow("bare", 0, 0, 540, 960, 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        emoji_ = TTF_OpenFont((std::string(LUMIQ_FONT_DIR) + "/NotoColorEmoji.ttf").c_str(), 109);
+
+        std::map<std::uint32_t, SDL_Point> textSizes;
+        for (const auto& [id, rec] : records) {
+            SDL_Surface* s = nullptr;
+            if (rec.kind == HeadlessGraphics::TextureRecord::Kind::Text) {
+                TTF_Font*& f = fonts_[rec.text.fontPath + std::to_string(rec.text.pixelSize)];
+                if (!f) f = TTF_OpenFont(rec.text.fontPath.c_str(), rec.text.pixelSize);
+                s = TTF_RenderUTF8_Blended_Wrapped(f, rec.text.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                   static_cast<Uint32>(rec.text.wrapWidth));
+                textSizes[id] = {s->w, s->h};
+            } else if (rec.source.kind == ImageSource::Kind::Emoji) {
+                s = FitArgb(TTF_RenderUTF8_Blended(emoji_, rec.source.key.c_str(), SDL_Color{255, 255, 255, 255}),
+                            rec.requestWidth, rec.requestHeight);
+            } else {
+                SDL_RWops* rw = SDL_RWFromFile(rec.source.key.c_str(), "rb");
+                s = IMG_LoadSizedSVG_RW(rw, rec.requestWidth, rec.requestHeight);
+                SDL_RWclose(rw);
+            }
+            textures_[id] = SDL_CreateTextureFromSurface(renderer_, s);
+            SDL_SetTextureBlendMode(textures_[id], SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(s);
         }
-        b.angle = q.rotation;
-        auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-        b.tint = {byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
-        bare.push_back(b);
+        SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
+        solid_ = SDL_CreateTextureFromSurface(renderer_, white);
+        SDL_SetTextureBlendMode(solid_, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(white);
+
+        for (const Quad& q : quads) {
+            BareQuad b;
+            b.texture = q.texture.IsNull() ? solid_ : textures_[q.texture.value];
+            b.dst = {q.dst.x, q.dst.y, q.dst.w, q.dst.h};
+            if (auto it = textSizes.find(q.texture.value); it != textSizes.end()) {  // real text size
+                b.dst.w = static_cast<float>(it->second.x);
+                b.dst.h = static_cast<float>(it->second.y);
+            }
+            b.angle = q.rotation;
+            auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+            b.tint = {byte(q.tint.r), byte(q.tint.g), byte(q.tint.b), byte(q.tint.a)};
+            bare_.push_back(b);
+        }
     }
 
-    for (auto _ : state) {
+    ~BareLoop() {
+        for (auto& [id, t] : textures_) SDL_DestroyTexture(t);
+        SDL_DestroyTexture(solid_);
+        for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+        if (emoji_) TTF_CloseFont(emoji_);
+        TTF_Quit();
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    BareLoop(const BareLoop&) = delete;
+    BareLoop& operator=(const BareLoop&) = delete;
+
+    void Frame() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        SDL_SetRenderDrawColor(renderer, 0xE8, 0xF0, 0xF8, 255);
-        SDL_RenderClear(renderer);
-        for (const BareQuad& b : bare) {
+        SDL_SetRenderDrawColor(renderer_, 0xE8, 0xF0, 0xF8, 255);
+        SDL_RenderClear(renderer_);
+        for (const BareQuad& b : bare_) {
             SDL_SetTextureColorMod(b.texture, b.tint.r, b.tint.g, b.tint.b);
             SDL_SetTextureAlphaMod(b.texture, b.tint.a);
-            SDL_RenderCopyExF(renderer, b.texture, nullptr, &b.dst, b.angle, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer_, b.texture, nullptr, &b.dst, b.angle, nullptr, SDL_FLIP_NONE);
         }
-        SDL_RenderPresent(renderer);
+        SDL_RenderPresent(renderer_);
     }
-    state.counters["quads"] = static_cast<double>(bare.size());
+    std::size_t quads() const { return bare_.size(); }
 
-    for (auto& [id, t] : textures) SDL_DestroyTexture(t);
-    SDL_DestroyTexture(solid);
-    for (auto& [k, f] : fonts) TTF_CloseFont(f);
-    if (emoji) TTF_CloseFont(emoji);
-    TTF_Quit();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    TTF_Font* emoji_ = nullptr;
+    std::map<std::string, TTF_Font*> fonts_;
+    std::map<std::uint32_t, SDL_Texture*> textures_;
+    SDL_Texture* solid_ = nullptr;
+    std::vector<BareQuad> bare_;
+};
+
+void BM_SoftwareBareLoop(benchmark::State& state) {
+    Art art;
+    BareLoop bare(art);
+    TimeFrames(state, bare);
+    state.counters["quads"] = static_cast<double>(bare.quads());
 }
-BENCHMARK(BM_SoftwareBareLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftwareBareLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Both in one process, one frame of each in turn (which goes first alternates), so that every
+// change in the machine's load falls on both: ours_p50_us / bare_p50_us is the ratio the budget
+// speaks of (counter "ratio"), each side's median frame of the repetition.
+void BM_SoftwareSideBySide(benchmark::State& state) {
+    Art art;
+    BareLoop bare(art);
+    EngineOnSoftware engine(art);
+    bench::FrameSamples ours(state);
+    bench::FrameSamples plain(state);
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double took = 0.0;
+        if (oursFirst) took += ours.Time([&] { engine.Frame(); });
+        took += plain.Time([&] { bare.Frame(); });
+        if (!oursFirst) took += ours.Time([&] { engine.Frame(); });
+        oursFirst = !oursFirst;
+        state.SetIterationTime(took);
+    }
+    const double oursMedian = bench::FrameSamples::Percentile(ours.wall(), 0.5);
+    const double plainMedian = bench::FrameSamples::Percentile(plain.wall(), 0.5);
+    state.counters["ours_p50_us"] = oursMedian;
+    state.counters["bare_p50_us"] = plainMedian;
+    state.counters["ratio"] = plainMedian > 0.0 ? oursMedian / plainMedian : 0.0;
+    state.counters["quads"] = static_cast<double>(bare.quads());
+}
+BENCHMARK(BM_SoftwareSideBySide)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,23 +6,29 @@ Two figures per run:
   in-process  the "lumiq: first frame drawn after N ms" line, measured by lumiq itself with a
               steady clock from the moment its program image was loaded (before main)
   external    from just before this script starts the process until that line arrives on its
-              standard output (adds exec, the dynamic loader and the pipe)
+              standard output (adds exec, the dynamic loader and the pipe): the budget's figure
 Modes: "headless" (the virtual backend) and "window" (the SDL backend with SDL's offscreen video
 driver and the dummy audio driver: real window set-up, text and picture rasterizing, no display).
 
-Peak memory: lumiq --headless --autoplay 1 plays the largest shipped level (the level list entry
-with the most tiles) from a fresh data folder whose prefs.json holds SAVED_LEVEL = that level - 1;
-the peak resident set size is the kernel's figure for the finished child (wait4 ru_maxrss, the
-same number as VmHWM in /proc/PID/status at exit). --rss-window adds one such run on the SDL
-backend, which plays in real time (a minute or two).
+Peak memory: lumiq --autoplay 1 plays the largest shipped level (the level list entry with the
+most tiles) from a fresh data folder whose prefs.json holds SAVED_LEVEL = that level - 1; the
+peak resident set size is the kernel's figure for the finished child (wait4 ru_maxrss, the same
+number as VmHWM in /proc/PID/status at exit). --rss-window-runs adds plays on the SDL backend,
+which plays in real time (about a minute); those plays run side by side.
 
-Medians over the runs are reported, with the machine's core count and load average.
+Every run fetches the cross-promotion list from a server of this script on the loopback address
+(six games with 256 x 256 pictures), so the banner's downloads and pictures are part of the
+figures and nothing leaves the machine.
 
-  tools/measure_startup.py [--build build/gbench] [--runs 15] [--rss-runs 5] [--rss-window]
+Medians over the runs are reported, with quartiles, extremes, the machine's core count and load
+average.
+
+  tools/measure_startup.py [--build build/bench] [--runs 15] [--rss-runs 5] [--rss-window-runs 1]
                            [--window-env NAME=VALUE ...] [--json]
 """
 
 import argparse
+import http.server
 import json
 import os
 import platform
@@ -30,10 +36,14 @@ import re
 import selectors
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import zlib
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -41,6 +51,8 @@ RESOURCES = ROOT / "Assets" / "GameData" / "Resources"
 FIRST_FRAME = re.compile(r"^lumiq: first frame drawn after (\d+) ms$")
 START_BUDGET_MS = 300.0
 RSS_BUDGET_MB = 120.0
+BANNER_GAMES = 6
+BANNER_PICTURE_SIDE = 256
 
 
 EXTRA_WINDOW_ENV = {}  # --window-env NAME=VALUE, for trying SDL hints on the window runs
@@ -70,15 +82,70 @@ def largest_level():
     return best
 
 
-def run_until_first_frame(lumiq, mode, timeout):
+def png(side, shade):
+    """A square RGBA PNG of one colour."""
+    row = b"\0" + bytes((shade, 0x60, 0xC0, 0xFF)) * side
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(row * side)) + chunk(b"IEND", b"")
+
+
+class BannerServer:
+    """The cross-promotion list and its pictures, served on the loopback address."""
+
+    def __init__(self):
+        files = {}
+        items = []
+        for i in range(BANNER_GAMES):
+            sku = f"GAME{i}"
+            files[f"/img/{sku}.png"] = ("image/png", png(BANNER_PICTURE_SIDE, 40 * i))
+            items.append({"key": sku, "sku": sku, "title": f"Puzzle {i}", "image": f"/img/{sku}.png",
+                          "download": f"https://store.example/{sku}",
+                          "description": f"Another game by the same maker, number {i}."})
+        files_ref = files
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):  # noqa: N802 (the standard library's name)
+                kind, body = files_ref.get(self.path, (None, None))
+                if body is None:
+                    self.send_error(404)
+                    return
+                self.send_response(200)
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        base = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        for item in items:
+            item["image"] = base + item["image"]
+        files["/banner.json"] = ("application/json", json.dumps({"items": items}).encode())
+        self.url = base + "/banner.json"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def lumiq_command(lumiq, mode, data, banner_url, *extra):
+    args = [str(lumiq)]
+    if mode == "headless":
+        args.append("--headless")
+    args += ["--data-dir", data, "--banner-url", banner_url, *extra]
+    return args, (None if mode == "headless" else window_env())
+
+
+def run_until_first_frame(lumiq, mode, banner_url, timeout):
     """One start: returns (in-process ms, external ms) or raises RuntimeError."""
     data = tempfile.mkdtemp(prefix="lumiq-startup-")
-    args = [str(lumiq), "--data-dir", data, "--quit-after", "0.2"]
-    env = None
-    if mode == "headless":
-        args.insert(1, "--headless")
-    else:
-        env = window_env()
+    args, env = lumiq_command(lumiq, mode, data, banner_url, "--quit-after", "0.2")
     try:
         start = time.perf_counter()
         proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
@@ -118,17 +185,12 @@ def run_until_first_frame(lumiq, mode, timeout):
         shutil.rmtree(data, ignore_errors=True)
 
 
-def peak_rss_of_largest_level(lumiq, level, mode, timeout):
+def peak_rss_of_largest_level(lumiq, level, mode, banner_url, timeout):
     """Plays the level once with the bot; returns (peak RSS in MB, wall seconds, cleared)."""
     data = tempfile.mkdtemp(prefix="lumiq-rss-")
     try:
         Path(data, "prefs.json").write_text(json.dumps({"SAVED_LEVEL": level - 1}) + "\n")
-        args = [str(lumiq), "--autoplay", "1", "--data-dir", data]
-        env = None
-        if mode == "headless":
-            args.insert(1, "--headless")
-        else:
-            env = window_env()
+        args, env = lumiq_command(lumiq, mode, data, banner_url, "--autoplay", "1")
         start = time.perf_counter()
         proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
         out = b""
@@ -159,12 +221,14 @@ def peak_rss_of_largest_level(lumiq, level, mode, timeout):
 
 
 def summary(values):
-    return {
-        "median": statistics.median(values),
-        "min": min(values),
-        "max": max(values),
-        "runs": len(values),
-    }
+    """Median, quartiles and extremes of a list of figures."""
+    ordered = sorted(values)
+    if len(ordered) >= 2:
+        q1, _, q3 = statistics.quantiles(ordered, n=4, method="inclusive")
+    else:
+        q1 = q3 = ordered[0]
+    return {"median": statistics.median(ordered), "q1": q1, "q3": q3, "min": ordered[0], "max": ordered[-1],
+            "runs": len(ordered), "values": ordered}
 
 
 def machine():
@@ -179,12 +243,28 @@ def machine():
     return {"cores": os.cpu_count(), "cpu": model, "kernel": platform.release(), "load_before": os.getloadavg()}
 
 
+def rss_plays(lumiq, level, mode, banner_url, runs, side_by_side, timeout):
+    """Peak RSS of `runs` plays, one after the other or side by side."""
+    def play(_):
+        return peak_rss_of_largest_level(lumiq, level, mode, banner_url, timeout)
+    if side_by_side:
+        with ThreadPoolExecutor(max_workers=runs) as pool:
+            results = list(pool.map(play, range(runs)))
+    else:
+        results = [play(i) for i in range(runs)]
+    rss = [r[0] for r in results]
+    return dict(summary(rss), wall_s=statistics.median(r[1] for r in results), cleared=sum(1 for r in results if r[2]),
+                side_by_side=side_by_side)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", default=str(ROOT / "build" / "gbench"), help="build folder holding app/lumiq")
+    parser.add_argument("--build", default=str(ROOT / "build" / "bench"), help="build folder holding app/lumiq")
     parser.add_argument("--runs", type=int, default=15, help="starts per mode")
     parser.add_argument("--rss-runs", type=int, default=5, help="headless plays of the largest level")
-    parser.add_argument("--rss-window", action="store_true", help="also one real-time play on the SDL backend")
+    parser.add_argument("--rss-window-runs", type=int, default=0,
+                        help="real-time plays of the largest level on the SDL backend, side by side")
+    parser.add_argument("--rss-window", action="store_true", help="the same as --rss-window-runs 1")
     parser.add_argument("--window-env", action="append", default=[], metavar="NAME=VALUE",
                         help="an environment variable for the window runs only (e.g. an SDL hint)")
     parser.add_argument("--json", action="store_true", help="print the figures as JSON")
@@ -194,36 +274,35 @@ def main():
         if not sep or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", name):
             sys.exit(f"measure_startup: --window-env wants NAME=VALUE, not {item!r}")
         EXTRA_WINDOW_ENV[name] = value
+    window_runs = max(options.rss_window_runs, 1 if options.rss_window else 0)
 
     lumiq = Path(options.build) / "app" / "lumiq"
     if not lumiq.is_file() or not os.access(lumiq, os.X_OK):
         sys.exit(f"measure_startup: no lumiq executable at {lumiq}; build it first")
-    if options.runs < 1 or options.rss_runs < 0:
-        sys.exit("measure_startup: --runs must be at least 1 and --rss-runs at least 0")
+    if options.runs < 1 or options.rss_runs < 0 or window_runs < 0:
+        sys.exit("measure_startup: --runs must be at least 1 and the play counts at least 0")
 
     report = {"machine": machine(), "window_env": EXTRA_WINDOW_ENV, "startup_ms": {}, "peak_rss_mb": {}}
-    for mode in ("headless", "window"):
-        inside, external = [], []
-        run_until_first_frame(lumiq, mode, 30.0)  # warm the file cache; not counted
-        for _ in range(options.runs):
-            a, b = run_until_first_frame(lumiq, mode, 30.0)
-            inside.append(a)
-            external.append(b)
-        report["startup_ms"][mode] = {"in_process": summary(inside), "external": summary(external)}
+    server = BannerServer()
+    try:
+        for mode in ("headless", "window"):
+            inside, external = [], []
+            run_until_first_frame(lumiq, mode, server.url, 30.0)  # warm the file cache; not counted
+            for _ in range(options.runs):
+                a, b = run_until_first_frame(lumiq, mode, server.url, 30.0)
+                inside.append(a)
+                external.append(b)
+            report["startup_ms"][mode] = {"in_process": summary(inside), "external": summary(external)}
 
-    level, tiles, layers = largest_level()
-    report["largest_level"] = {"level": level, "tiles": tiles, "layers": layers}
-    if level > 0 and options.rss_runs > 0:
-        rss, walls, cleared = [], [], 0
-        for _ in range(options.rss_runs):
-            mb, wall, ok = peak_rss_of_largest_level(lumiq, level, "headless", 120.0)
-            rss.append(mb)
-            walls.append(wall)
-            cleared += 1 if ok else 0
-        report["peak_rss_mb"]["headless"] = dict(summary(rss), wall_s=statistics.median(walls), cleared=cleared)
-        if options.rss_window:
-            mb, wall, ok = peak_rss_of_largest_level(lumiq, level, "window", 900.0)
-            report["peak_rss_mb"]["window"] = dict(summary([mb]), wall_s=wall, cleared=1 if ok else 0)
+        level, tiles, layers = largest_level()
+        report["largest_level"] = {"level": level, "tiles": tiles, "layers": layers}
+        if level > 0 and options.rss_runs > 0:
+            report["peak_rss_mb"]["headless"] = rss_plays(lumiq, level, "headless", server.url, options.rss_runs,
+                                                          False, 120.0)
+        if level > 0 and window_runs > 0:
+            report["peak_rss_mb"]["window"] = rss_plays(lumiq, level, "window", server.url, window_runs, True, 900.0)
+    finally:
+        server.close()
     report["machine"]["load_after"] = os.getloadavg()
 
     if options.json:
@@ -237,8 +316,8 @@ def main():
     print(f"start to first drawn frame (budget {START_BUDGET_MS:.0f} ms), {options.runs} runs per mode:")
     for mode, figures in report["startup_ms"].items():
         for kind, s in figures.items():
-            print(f"  {mode:8s} {kind:10s} median {s['median']:7.1f} ms  (min {s['min']:.1f}, max {s['max']:.1f})"
-                  f"  {100.0 * s['median'] / START_BUDGET_MS:5.1f}% of budget")
+            print(f"  {mode:8s} {kind:10s} median {s['median']:7.1f} ms  (quartiles {s['q1']:.1f} to {s['q3']:.1f}, "
+                  f"min {s['min']:.1f}, max {s['max']:.1f})  {100.0 * s['median'] / START_BUDGET_MS:5.1f}% of budget")
     big = report["largest_level"]
     print(f"peak resident memory playing level {big['level']} ({big['tiles']} tiles, {big['layers']} layers), "
           f"budget {RSS_BUDGET_MB:.0f} MB:")
