@@ -200,7 +200,7 @@ bool AutoPlayer::HandlePlay() {
         if (const Lumiq::Tile* t = ref.Get(); t && t->IsActivated && !t->IsSelected()) anyFree = true;
     if (!anyFree) return false;  // tiles still landing or the board still popping in: wait
 
-    Lumiq::Tile* tile = PlannedTile();
+    Lumiq::Tile* tile = lookAhead_ ? PlannedTile() : nullptr;
     if (!tile) tile = ChooseTile();
     const int used = tray->GetUsedQueueCount();
     Lumiq::OptionManager* options = Lumiq::OptionManager::Instance();

@@ -27,7 +27,9 @@ class AutoPlayer : public engine::Component {
 public:
     static constexpr int kMaxAttemptsPerLevel = 12;
 
-    explicit AutoPlayer(int levels) : levelsToPlay_(levels) {}
+    // With `lookAhead` the bot plans a clearing line with the solver's search; without it, it
+    // plays by rules of thumb only, as a casual player would (a measure of how hard a level feels).
+    explicit AutoPlayer(int levels, bool lookAhead = true) : levelsToPlay_(levels), lookAhead_(lookAhead) {}
 
     int levelsCleared() const { return levelsCleared_; }
     // 0 when the bot finished its levels; 1 when it gave up.
@@ -56,6 +58,7 @@ private:
     static bool BoardMoving(const Lumiq::Board& board);
 
     int levelsToPlay_;
+    bool lookAhead_;
     int levelsCleared_ = 0;
     int attempts_ = 0;      // on the current level
     int undosThisLevel_ = 0;

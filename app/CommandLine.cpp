@@ -30,6 +30,7 @@ constexpr OptionInfo kOptions[] = {
     {"--seed", nullptr, "N", "seed the game's shuffles, 0 to 4294967295 (to replay a deal)"},
     {"--headless", nullptr, nullptr, "no window and no sound, on a virtual clock (for bots and checks)"},
     {"--autoplay", nullptr, "N", "a bot plays N levels from the selected one, then quits"},
+    {"--autoplay-style", nullptr, "STYLE", "how the bot picks tiles: plan (looks ahead; default) or thumb (rules of thumb, as a casual player)"},
     {"--quit-after", nullptr, "S", "quit after S seconds of game time"},
     {"--screenshot", nullptr, "FILE", "write the last frame to FILE as PNG when quitting (needs the window)"},
     {"--banner-url", nullptr, "URL", "fetch the cross-promotion list from URL (http or https)"},
@@ -127,6 +128,10 @@ std::string Apply(const OptionInfo& info, const std::string& value, Options& opt
         if (!ParseNumber(value, n) || n < 1)
             return "--autoplay needs a number of levels of 1 or more, not '" + value + "'";
         opt.autoplay = n;
+    } else if (name == "--autoplay-style") {
+        if (value != "plan" && value != "thumb")
+            return "--autoplay-style needs plan or thumb, not '" + value + "'";
+        opt.autoplayLooksAhead = value == "plan";
     } else if (name == "--quit-after") {
         double s = 0;
         if (!ParseNumber(value, s) || !std::isfinite(s) || s < 0)

@@ -25,6 +25,7 @@ struct Options {
     std::optional<std::uint32_t> seed;  // --seed N
     bool headless = false;      // --headless
     std::optional<int> autoplay;        // --autoplay N
+    bool autoplayLooksAhead = true;     // --autoplay-style plan|thumb
     std::optional<double> quitAfter;    // --quit-after S
     std::string screenshot;     // --screenshot FILE
     std::string bannerUrl;      // --banner-url URL

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         if (options.autoplay) {
             engine::GameObject* botObject = engine::GameObject::Create("AutoPlayer");
             botObject->DontDestroyOnLoad();
-            bot = botObject->AddComponent<app::AutoPlayer>(*options.autoplay);
+            bot = botObject->AddComponent<app::AutoPlayer>(*options.autoplay, options.autoplayLooksAhead);
         }
         engine::Log("lumiq: started on the " + backend->Name() + " backend, data in " + config.dataDir);
         bool firstFrameReported = false;

@@ -1,20 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Lumiq with warnings as errors, and runs every test.
-# Exits non-zero when the build or any test fails.
-#   tools/test.sh           the CI configuration (optimized, -Werror)
-#   tools/test.sh asan      the same under AddressSanitizer and UBSan
+# Installs what is missing, builds Lumiq and runs every test. Exits non-zero when a build, a test
+# or a fuzz run fails.
+#   tools/test.sh           everything CI runs: the suite in the CI configuration (optimized,
+#                           warnings as errors), the suite again under AddressSanitizer and UBSan,
+#                           and a short run of every fuzz target
+#   tools/test.sh ci        only the suite in the CI configuration
+#   tools/test.sh asan      only the suite under AddressSanitizer and UBSan
+#   tools/test.sh fuzz [S]  only the fuzz targets, S seconds each
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PRESET="${1:-ci}"
+STAGE="${1:-all}"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
-bash tools/setup.sh
-cmake --preset "$PRESET"
-cmake --build --preset "$PRESET" -j "$JOBS"
 # No window and no sound card are needed: tests use the headless backend, SDL's offscreen video
 # driver and its dummy audio driver.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # The web tests talk to a server of their own on the loopback address: never through a proxy.
 export NO_PROXY="127.0.0.1,localhost${NO_PROXY:+,$NO_PROXY}" no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}"
-ctest --preset "$PRESET" -j "$JOBS" --no-tests=error
+
+suite() {
+  local preset="$1"
+  echo "test: building and running the suite ($preset)"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$JOBS"
+  ctest --preset "$preset" -j "$JOBS" --no-tests=error
+}
+
+bash tools/setup.sh
+case "$STAGE" in
+  all)
+    suite ci
+    suite asan
+    bash tools/fuzz.sh 20
+    ;;
+  ci|asan) suite "$STAGE" ;;
+  fuzz) bash tools/fuzz.sh "${2:-20}" ;;
+  *) echo "usage: tools/test.sh [ci|asan|fuzz [SECONDS]]" >&2; exit 2 ;;
+esac
+echo "test: all passed ($STAGE)"

@@ -68,7 +68,7 @@ LocalRecords::LocalRecords(engine::Storage& storage) : storage_(storage) {
     for (ProgressEntry& p : ReadFile<ProgressEntry>(storage_, kAchievementFile)) {
         if (p.AchievementId.empty() || p.PlayerId.empty()) continue;
         p.Percent = ClampPercent(p.Percent);
-        p.Steps = std::max<std::int64_t>(0, p.Steps);
+        p.Steps = std::clamp<std::int64_t>(p.Steps, 0, kMaxSteps);
         progress_.push_back(std::move(p));
     }
 }
@@ -153,7 +153,7 @@ bool LocalRecords::Increment(const std::string& achievementId, const std::string
         it->Steps = std::min<std::int64_t>(it->Steps + steps, totalSteps);
         it->Percent = std::max(it->Percent, 100.0 * static_cast<double>(it->Steps) / totalSteps);
     } else {
-        it->Steps = std::min<std::int64_t>(it->Steps + steps, std::int64_t{1} << 53);
+        it->Steps = std::min<std::int64_t>(it->Steps + steps, kMaxSteps);
     }
     if (WriteProgress()) return true;
     progress_ = before;

@@ -45,6 +45,9 @@ public:
     static constexpr std::string_view kAchievementFile = "gameservices-achievements.json";
     // Records kept per file; past this the oldest other players' records make room.
     static constexpr std::size_t kMaxRecords = 1000;
+    // Steps kept per achievement at most (a double holds every count up to here exactly); a file
+    // holding more is read as this many.
+    static constexpr std::int64_t kMaxSteps = std::int64_t{1} << 53;
 
     // Reads both files from `storage`, which must outlive the records.
     explicit LocalRecords(engine::Storage& storage);

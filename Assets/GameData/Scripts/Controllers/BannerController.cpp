@@ -99,6 +99,23 @@ BannerController::Settings BannerController::LoadSettings() {
     return s;
 }
 
+std::optional<std::vector<AppBannerData>> BannerController::ReadList(std::string_view body, const Settings& settings) {
+    std::optional<std::vector<AppBannerData>> entries =
+        Nobrin::DB::JSONHelper::FromJson<AppBannerData>(body, "banner list");
+    if (!entries) return std::nullopt;
+    const auto kept = static_cast<std::size_t>(std::max(settings.MaxEntries, 0));
+    if (entries->size() > kept) {
+        engine::Log("BannerController:: the list holds " + std::to_string(entries->size()) + " games; the first " +
+                    std::to_string(kept) + " are kept");
+        entries->resize(kept);
+    }
+    for (AppBannerData& entry : *entries) {
+        ClipText(entry.title, kMaxTitleBytes);
+        ClipText(entry.description, kMaxDescriptionBytes);
+    }
+    return entries;
+}
+
 void BannerController::SetListAddressOverride(std::string url) { ListAddressOverride() = std::move(url); }
 
 std::string BannerController::ListAddress() {
@@ -195,23 +212,13 @@ engine::Routine BannerController::UpdateBannerData() {
         co_return;
     }
     engine::Log("BannerController:: Success download data.");
-    std::optional<std::vector<AppBannerData>> entries =
-        Nobrin::DB::JSONHelper::FromJson<AppBannerData>(request->body(), "banner list");
+    std::optional<std::vector<AppBannerData>> entries = ReadList(request->body(), settings);
     request.reset();  // the body is not needed any longer
     if (!entries) {  // the reader logged why; the banner stays hidden for the run
         downloadDone_ = true;
         co_return;
     }
-    if (entries->size() > static_cast<std::size_t>(settings.MaxEntries)) {
-        engine::Log("BannerController:: the list holds " + std::to_string(entries->size()) +
-                    " games; the first " + std::to_string(settings.MaxEntries) + " are kept");
-        entries->resize(static_cast<std::size_t>(settings.MaxEntries));
-    }
-    for (AppBannerData& entry : *entries) {
-        ClipText(entry.title, kMaxTitleBytes);
-        ClipText(entry.description, kMaxDescriptionBytes);
-        BannerList.push_back(std::make_shared<AppBannerData>(std::move(entry)));
-    }
+    for (AppBannerData& entry : *entries) BannerList.push_back(std::make_shared<AppBannerData>(std::move(entry)));
 
     co_await engine::NextFrame{};
 

@@ -15,7 +15,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "GameData/Scripts/UI/Banner/AppBannerData.h"
@@ -48,6 +50,11 @@ public:
     static void SetListAddressOverride(std::string url);
     // The override when there is one, otherwise the setting.
     static std::string ListAddress();
+
+    // The games of a downloaded list document, as the banner keeps them: at most MaxEntries of
+    // them (with a log line when the list holds more), titles and descriptions cut to fit the
+    // card. None, with a log line, when the document does not read as a list of games.
+    static std::optional<std::vector<AppBannerData>> ReadList(std::string_view body, const Settings& settings);
 
     // The single banner; the first lookup marks it persistent across scene loads.
     static BannerController* Instance();

@@ -418,7 +418,10 @@ void PlayController::ProcessRetryLevel() { LoadLevel(SelectedLevel()); }
 
 void PlayController::ProcessPrevLevel() {
     const int previous = SelectedLevel() - 1;
-    LoadLevel(previous > 0 ? previous : SavedLevel() + 1);
+    // Before the first level comes the level after the highest cleared one, within the list
+    // (the stored value may be whatever a damaged preferences file held).
+    const LevelManager* levels = LevelManager::Instance();
+    LoadLevel(previous > 0 ? previous : (levels ? levels->NextOpenLevel() : 1));
 }
 
 void PlayController::ProcessNextLevel() {

@@ -1,7 +1,9 @@
 #include "GameData/Scripts/Managers/LevelManager.h"
 
+#include <cmath>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include "GameData/Scripts/InGame/Board.h"
@@ -33,11 +35,14 @@ void LevelManager::SetSavedLevel(int v) {
     if (auto* services = Nobrin::GameService::GameServiceManager::Instance()) services->SubmitScore("Classic", v);
 }
 
-void LevelManager::UpdateSelectLevel() {
-    SelectedLevel = SavedLevel() + 1;
-    if (SelectedLevel > Count()) SelectedLevel = Count();
-    if (SelectedLevel <= 0) SelectedLevel = 1;
+int LevelManager::NextOpenLevel() const {
+    // The stored value comes from a file: even the largest one must not step past the list.
+    const int saved = SavedLevel();
+    const int next = saved >= Count() ? Count() : saved + 1;
+    return next > 0 ? next : 1;
 }
+
+void LevelManager::UpdateSelectLevel() { SelectedLevel = NextOpenLevel(); }
 
 // ---- the level list ---------------------------------------------------------------------------
 
@@ -77,6 +82,39 @@ std::optional<LevelData> LevelManager::GetData(int level) const {
 
 // ---- level files and boards -------------------------------------------------------------------
 
+namespace {
+
+bool Within(engine::Vector3 p, float limit) {
+    return std::fabs(p.x) <= limit && std::fabs(p.y) <= limit && std::fabs(p.z) <= limit;
+}
+
+std::string Shown(engine::Vector3 p) {
+    std::ostringstream text;
+    text << '(' << p.x << ", " << p.y << ", " << p.z << ')';
+    return text.str();
+}
+
+// What puts a level file outside the bounds of a sound one, or none. The layer's z is not read
+// (it becomes minus the layer index).
+std::optional<std::string> OutOfBounds(const BData& data) {
+    const float limit = LevelManager::kMaxLevelCoordinate;
+    const std::string beyond = ", more than " + std::to_string(static_cast<int>(limit)) + " units from the origin";
+    for (std::size_t li = 0; li < data.l.size(); ++li) {
+        const LData& layer = data.l[li];
+        const std::string where = "layer record " + std::to_string(li);
+        if (layer.i < -LevelManager::kMaxLayerIndex || layer.i > LevelManager::kMaxLayerIndex)
+            return where + " has the index " + std::to_string(layer.i) + ", beyond " +
+                   std::to_string(LevelManager::kMaxLayerIndex) + " either way";
+        if (!Within({layer.p.x, layer.p.y, 0.0f}, limit)) return where + " is offset by " + Shown(layer.p) + beyond;
+        for (std::size_t ti = 0; ti < layer.t.size(); ++ti)
+            if (!Within(layer.t[ti].p, limit))
+                return where + ", tile " + std::to_string(ti) + " lies at " + Shown(layer.t[ti].p) + beyond;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<BData> LevelManager::GetLevelJSonData(int level) {
     const std::optional<LevelData> entry = GetData(level);
     if (!entry) {
@@ -93,6 +131,10 @@ std::optional<BData> LevelManager::GetLevelJSonData(int level) {
     if (!anyTile) {
         // A board without tiles could never be cleared nor lost.
         engine::Log("Level file '" + path + "' has no tiles");
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> problem = OutOfBounds(*data)) {
+        engine::Log("Level file '" + path + "' is damaged: " + *problem);
         return std::nullopt;
     }
     return data;

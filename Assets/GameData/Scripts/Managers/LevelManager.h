@@ -31,6 +31,12 @@ public:
     static constexpr const char* kSavedLevelKey = "SAVED_LEVEL";
     static constexpr const char* kLevelListResource = "levelinfo";
     static constexpr const char* kLevelFolder = "Levels/";
+    // Bounds of a sound level file: every layer offset and tile position lies within this many
+    // world units of the board's origin (a phone screen shows a few), every layer index within
+    // this distance of 0. A file beyond them is damaged and not played: the draw orders and the
+    // layers' pop-in delays are reckoned from those values.
+    static constexpr float kMaxLevelCoordinate = 1000.0f;
+    static constexpr int kMaxLayerIndex = 1000;
 
     static LevelManager* Instance();
 
@@ -53,6 +59,8 @@ public:
     void Initialize();
 
     std::optional<LevelData> GetData(int level) const;
+    // The level's file, read and checked (at least one tile, positions and layer indexes within
+    // the bounds above); none, with a log line, when there is no such level or file or it fails.
     std::optional<BData> GetLevelJSonData(int level);
     // The level's board, built and initialized (hidden), or null.
     Board* GetBoardFromJSon(int level);
@@ -60,7 +68,9 @@ public:
     Layer* CreateLayer(LData& data);
     Tile* CreateTile(const TData& data);
 
-    // The level after the highest cleared one, within 1 .. Count.
+    // The level after the highest cleared one, within 1 .. Count (1 for an empty list).
+    int NextOpenLevel() const;
+    // Selects NextOpenLevel().
     void UpdateSelectLevel();
     bool IsLastLevel() const { return SelectedLevel == Count(); }
 

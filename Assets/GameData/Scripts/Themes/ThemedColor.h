@@ -26,7 +26,7 @@ public:
     // Fades to the current theme's colour.
     void OnUpdateTheme() override {
         const ThemeManager* theme = ThemeManager::Instance();
-        Target* target = gameObject()->GetComponent<Target>();
+        Target* target = gameObject()->template GetComponent<Target>();
         if (theme == nullptr || target == nullptr) return;
         fade_.Kill();  // only this component's own fade: other fades of the same target go on
         fade_ = engine::tween::Recolor(target, ColourFor(*theme, *target), theme->UpdateDelay);
@@ -35,7 +35,7 @@ public:
 protected:
     void ApplyTheme() override {
         const ThemeManager* theme = ThemeManager::Instance();
-        Target* target = gameObject()->GetComponent<Target>();
+        Target* target = gameObject()->template GetComponent<Target>();
         if (theme == nullptr || target == nullptr) return;
         target->SetColor(ColourFor(*theme, *target));
     }
