@@ -2,13 +2,14 @@
 """Measures every level with levelsolve: prints the table for docs/levels.md and draws docs/levels.png.
 
     python3 tools/levelsolve/levels_table.py --levelsolve build/release/tools/levelsolve [--deals 500]
-        [--bot bot.txt]
+        [--bot bot.txt] [--casual casual.txt]
 
 For every level of the level list it counts tiles, layers and the pictures the game deals, runs
 `levelsolve LEVEL --deals K` (three at a time) and puts the shares into a table; the plot shows the
-share of deals won along the level list. With --bot (the output of bot_shares.py: "level share"
-per line) the table gains the bot's column, the plot its line, and the bot's loss rate along the
-list is checked: its largest jump between neighbouring levels is printed. Python 3 standard
+share of deals won along the level list. With --bot and --casual (the output of bot_shares.py,
+"level share" per line, for the planning bot and for the rules-of-thumb bot) the table gains their
+columns and the plot their lines; the loss rate of the rules-of-thumb bot along the list (the
+difficulty curve) is checked: its largest jump between neighbouring levels is printed. Python 3 standard
 library only (the PNG is written by hand).
 """
 
@@ -106,7 +107,8 @@ def main():
     ap.add_argument("--resources", default=RESOURCES)
     ap.add_argument("--deals", type=int, default=500)
     ap.add_argument("--docs", default=os.path.join(ROOT, "docs"))
-    ap.add_argument("--bot", metavar="FILE", help="the bot's shares, as bot_shares.py prints them")
+    ap.add_argument("--bot", metavar="FILE", help="the planning bot's shares, as bot_shares.py prints them")
+    ap.add_argument("--casual", metavar="FILE", help="the rules-of-thumb bot's shares (bot_shares.py --style thumb)")
     ap.add_argument("--jobs", type=int, default=3)
     args = ap.parse_args()
 
@@ -126,43 +128,51 @@ def main():
     else:
         ap.error("give --levelsolve or --results")
 
-    bot = {}
-    if args.bot:
-        with open(args.bot, encoding="utf-8") as f:
+    def shares(path):
+        found = {}
+        with open(path, encoding="utf-8") as f:
             for line in f:
                 if line.strip():
                     level, share = line.split()
-                    bot[int(level)] = float(share)
-        missing = [f["level"] for f in facts if f["level"] not in bot]
+                    found[int(level)] = float(share)
+        missing = [f["level"] for f in facts if f["level"] not in found]
         if missing:
-            raise RuntimeError("the bot's figures miss levels %s" % missing)
+            raise RuntimeError("%s misses levels %s" % (path, missing))
+        return found
+
+    bots = []  # (column title, colour, shares)
+    if args.bot:
+        bots.append(("bot won", (220, 90, 60), shares(args.bot)))
+    if args.casual:
+        bots.append(("casual bot won", (60, 160, 80), shares(args.casual)))
 
     header = "| level | tiles | layers | pictures | won | lost | undecided | median ms | slowest ms |"
     rule = "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-    if bot:
-        header += " bot won |"
+    for title, _, _ in bots:
+        header += " %s |" % title
         rule += "---:|"
     rows = [header, rule]
     for f, m in zip(facts, figures):
         row = "| %d | %d | %d | %d | %.1f %% | %.1f %% | %.1f %% | %.2f | %.1f |" % (
             f["level"], f["tiles"], f["layers"], f["pictures"], m["won"], m["lost"], m["undecided"], m["median"],
             m["slowest"])
-        if bot:
-            row += " %.1f %% |" % bot[f["level"]]
+        for _, _, won in bots:
+            row += " %.1f %% |" % won[f["level"]]
         rows.append(row)
     series = [((40, 110, 200), [m["won"] for m in figures])]
-    if bot:
-        series.append(((220, 90, 60), [bot[f["level"]] for f in facts]))
+    for _, colour, won in bots:
+        series.append((colour, [won[f["level"]] for f in facts]))
     os.makedirs(args.docs, exist_ok=True)
     plot(os.path.join(args.docs, "levels.png"), series, len(figures))
     print("\n".join(rows))
-    if bot:
-        losses = [100.0 - bot[f["level"]] for f in facts]
+    for title, _, won in bots:
+        losses = [100.0 - won[f["level"]] for f in facts]
         jumps = [(abs(b - a), facts[i]["level"], facts[i + 1]["level"]) for i, (a, b) in
                  enumerate(zip(losses, losses[1:]))]
         worst = max(jumps)
-        print("\nbot loss rate: largest jump between neighbours %.1f points (levels %d to %d); "
-              "%d jumps over 25 points" % (worst[0], worst[1], worst[2], sum(1 for j in jumps if j[0] > 25)))
+        print("\n%s, loss rate: largest jump between neighbours %.1f points (levels %d to %d); "
+              "%d jumps over 25 points" % (title, worst[0], worst[1], worst[2],
+                                           sum(1 for j in jumps if j[0] > 25)))
     return 0
 
 
