@@ -30,7 +30,7 @@ constexpr OptionInfo kOptions[] = {
     {"--seed", nullptr, "N", "seed the game's shuffles, 0 to 4294967295 (to replay a deal)"},
     {"--headless", nullptr, nullptr, "no window and no sound, on a virtual clock (for bots and checks)"},
     {"--autoplay", nullptr, "N", "a bot plays N levels from the selected one, then quits"},
-    {"--autoplay-style", nullptr, "STYLE", "how the bot picks tiles: plan (looks ahead; default) or thumb (rules of thumb, as a casual player)"},
+    {"--autoplay-style", nullptr, "STYLE", "how the bot picks tiles: plan (looks ahead, the default) or thumb (no look-ahead)"},
     {"--quit-after", nullptr, "S", "quit after S seconds of game time"},
     {"--screenshot", nullptr, "FILE", "write the last frame to FILE as PNG when quitting (needs the window)"},
     {"--banner-url", nullptr, "URL", "fetch the cross-promotion list from URL (http or https)"},
@@ -221,17 +221,25 @@ std::string HelpText() {
         "Lumiq, a tile-matching puzzle: take free tiles into the tray below the board; three alike\n"
         "leave it. Clear the board to win the level. Without options the game opens in a window.\n"
         "\nOptions:\n";
-    for (const OptionInfo& o : kOptions) {
+    auto term = [](const OptionInfo& o) {
         std::string left = o.alias ? std::string("  ") + o.alias + ", " : std::string("      ");
         left += o.name;
         if (o.argument) left += std::string(" ") + o.argument;
-        if (left.size() < 24) left.resize(24, ' ');
+        return left;
+    };
+    // One column for the terms, wide enough for the longest, so every description starts at the
+    // same place.
+    std::size_t column = 24;
+    for (const OptionInfo& o : kOptions) column = std::max(column, term(o).size() + 1);
+    for (const OptionInfo& o : kOptions) {
+        std::string left = term(o);
+        left.resize(column, ' ');
         text += left + " " + o.help + "\n";
     }
     text += "A value can also follow an equals sign: --lang=de.\n\nKeys:\n";
     for (const auto& [key, what] : kKeys) {
         std::string left = std::string("  ") + key;
-        left.resize(24, ' ');
+        left.resize(column, ' ');
         text += left + " " + what + "\n";
     }
     text +=
