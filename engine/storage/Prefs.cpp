@@ -19,8 +19,18 @@ Prefs::Prefs(Storage& storage, std::string fileName) : storage_(storage), fileNa
     Load();
 }
 
+Prefs::~Prefs() {
+    if (!unsaved_) return;
+    try {
+        Save();  // a failure has its log line from the storage
+    } catch (...) {
+        Log("Prefs: " + fileName_ + ": the last changes could not be written when the store closed");
+    }
+}
+
 void Prefs::Reload() {
     values_.clear();
+    unsaved_ = false;
     Load();
 }
 
@@ -100,7 +110,10 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return v ? *v : std::string(defaultValue);
 }
 
-void Prefs::SetInt(std::string_view key, int value) { values_.insert_or_assign(std::string(key), value); }
+void Prefs::SetInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), value);
+    unsaved_ = true;
+}
 
 void Prefs::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
@@ -108,19 +121,27 @@ void Prefs::SetFloat(std::string_view key, float value) {
         return;
     }
     values_.insert_or_assign(std::string(key), value);
+    unsaved_ = true;
 }
 
 void Prefs::SetString(std::string_view key, std::string value) {
     values_.insert_or_assign(std::string(key), std::move(value));
+    unsaved_ = true;
 }
 
 bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Prefs::DeleteKey(std::string_view key) {
-    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    if (const auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
+        unsaved_ = true;
+    }
 }
 
-void Prefs::DeleteAll() { values_.clear(); }
+void Prefs::DeleteAll() {
+    unsaved_ = unsaved_ || !values_.empty();
+    values_.clear();
+}
 
 bool Prefs::Save() {
     Json document = Json::object();
@@ -133,7 +154,9 @@ bool Prefs::Save() {
             document[key] = std::get<std::string>(value);
         }
     }
-    return storage_.WriteAtomic(fileName_, DumpJson(document, true) + "\n");
+    // A write that fails leaves the changes unsaved: the next Save, or closing the store, tries again.
+    unsaved_ = !storage_.WriteAtomic(fileName_, DumpJson(document, true) + "\n");
+    return !unsaved_;
 }
 
 }  // namespace engine

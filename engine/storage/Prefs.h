@@ -5,6 +5,10 @@
 // atomically. A file that does not parse, or is not an object, is kept aside under another name
 // (prefs.json.broken, prefs.json.broken-2, ...) with a log line, and the store starts from its
 // defaults. A value read as another type than it was stored with reads as the default.
+//
+// Changes not written yet (never saved, or their Save failed) are written when the store closes,
+// so that a write that failed once (a full disk) does not cost them when the disk has room again
+// by the time the game quits.
 
 #include <map>
 #include <string>
@@ -18,6 +22,9 @@ class Storage;
 class Prefs {
 public:
     explicit Prefs(Storage& storage, std::string fileName = "prefs.json");
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
@@ -47,6 +54,7 @@ private:
     Storage& storage_;
     std::string fileName_;
     std::map<std::string, Value, std::less<>> values_;
+    bool unsaved_ = false;  // changed since the last Save that succeeded
 };
 
 }  // namespace engine

@@ -135,9 +135,10 @@ std::optional<std::string> Storage::ReadAll(std::string_view name) const {
 
 bool Storage::WriteAll(int fd, std::string_view data, const std::string& name) const {
     std::size_t written = 0;
+    const bool faulty = FaultsApply(name);
     while (written < data.size()) {
         std::size_t chunk = data.size() - written;
-        if (faults_.diskFullAfterBytes) {
+        if (faulty && faults_.diskFullAfterBytes) {
             const std::size_t room = *faults_.diskFullAfterBytes > written ? *faults_.diskFullAfterBytes - written : 0;
             if (room == 0) {
                 Log("Storage: cannot write '" + name + "': " + ErrnoText(ENOSPC));
@@ -158,7 +159,7 @@ bool Storage::WriteAll(int fd, std::string_view data, const std::string& name) c
 
 bool Storage::SyncFolder(const fs::path& folder, const std::string& name) const {
     int error = 0;
-    if (faults_.failFolderSync) {
+    if (faults_.failFolderSync && FaultsApply(name)) {
         error = EIO;
     } else {
         FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -201,10 +202,11 @@ bool Storage::WriteAtomic(std::string_view name, std::string_view data) {
 
     ::fchmod(fd.get(), 0644);
     if (!WriteAll(fd.get(), data, shown)) return fail({});
-    if (faults_.failFileSync) return fail("flushing to the disk failed: " + ErrnoText(EIO));
+    const bool faulty = FaultsApply(name);
+    if (faulty && faults_.failFileSync) return fail("flushing to the disk failed: " + ErrnoText(EIO));
     if (::fsync(fd.get()) != 0) return fail("flushing to the disk failed: " + ErrnoText(errno));
     if (fd.Close() != 0) return fail("closing the file failed: " + ErrnoText(errno));
-    if (faults_.failRename) return fail("renaming the temporary file failed: " + ErrnoText(EIO));
+    if (faulty && faults_.failRename) return fail("renaming the temporary file failed: " + ErrnoText(EIO));
     if (::rename(tempPath.c_str(), target->c_str()) != 0)
         return fail("renaming the temporary file failed: " + ErrnoText(errno));
     return SyncFolder(folder, shown);

@@ -43,6 +43,8 @@ public:
 
 private:
     std::optional<std::filesystem::path> Resolve(std::string_view name, std::string_view action) const;
+    // Whether the injected faults concern the file `name`.
+    bool FaultsApply(std::string_view name) const { return faults_.file.empty() || faults_.file == name; }
     bool WriteAll(int fd, std::string_view data, const std::string& name) const;
     bool SyncFolder(const std::filesystem::path& folder, const std::string& name) const;
     void RemoveStaleTemporaries() const;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -14,6 +15,8 @@ struct StorageFaults {
     bool failFileSync = false;    // flushing the temporary file to the disk fails
     bool failRename = false;      // moving the temporary file over the target fails
     bool failFolderSync = false;  // flushing the folder after the rename fails
+    // Only the files of this name (as given to Storage) run into the faults; empty: every file.
+    std::string file;
 };
 
 }  // namespace engine
