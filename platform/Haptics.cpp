@@ -42,6 +42,10 @@ void Request(HapticKind kind) {
     if (!state.enabled) return;
     // Nothing to play on this desktop: the request is only recorded.
     const double time = engine::World::HasCurrent() ? engine::World::Current().time() : 0.0;
+    // Only the latest requests are kept, so a long session does not grow the record for good.
+    if (state.requests.size() >= Haptics::kRecordLimit)
+        state.requests.erase(state.requests.begin(),
+                             state.requests.begin() + static_cast<std::ptrdiff_t>(Haptics::kRecordLimit / 2));
     state.requests.push_back({kind, time});
 }
 

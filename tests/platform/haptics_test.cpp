@@ -28,6 +28,16 @@ TEST(HapticsTest, RequestsAreRecordedOnlyWhileEnabled) {
     EXPECT_EQ(platform::ToString(r[1].kind), "MediumImpact");
 }
 
+TEST(HapticsTest, ALongSessionKeepsOnlyTheLatestRequests) {
+    engine::testing::TestWorld tw;
+    for (std::size_t i = 0; i < 3 * Haptics::kRecordLimit; ++i) Haptics::Success();
+    Haptics::Failure();
+    const auto& r = Haptics::Requests();
+    EXPECT_LE(r.size(), Haptics::kRecordLimit);
+    EXPECT_GE(r.size(), Haptics::kRecordLimit / 2);
+    EXPECT_EQ(r.back().kind, HapticKind::Failure) << "the newest request is always there";
+}
+
 TEST(HapticsTest, ANewRunStartsEmptyAndSwitchedOn) {
     engine::testing::TempDir data;
     engine::testing::TestWorldOptions same;
