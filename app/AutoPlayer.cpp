@@ -1,7 +1,6 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
-#include <map>
 
 #include "GameData/Scripts/Controllers/GameOverController.h"
 #include "GameData/Scripts/Controllers/LevelClearController.h"
@@ -287,54 +286,15 @@ Lumiq::Tile* AutoPlayer::PlannedTile() {
 }
 
 Lumiq::Tile* AutoPlayer::ChooseTile() const {
+    // The rules of thumb are the planner's, so the level solver can play them too.
     Lumiq::PlayController* play = Lumiq::PlayController::Instance();
     Lumiq::Board* board = play->CurrentBoard();
     Lumiq::SelectQueueGroup* tray = play->QueueGroup();
-    std::map<int, int> inTray;
-    for (const auto& ref : tray->TileList)
-        if (const Lumiq::Tile* t = ref.Get()) ++inTray[t->PatternIndex];
-    std::map<int, int> freeCount;
-    std::vector<Lumiq::Tile*> free;
-    for (const auto& ref : board->TileList()) {
-        Lumiq::Tile* t = ref.Get();
-        if (!t || t->IsSelected() || !t->IsActivated) continue;
-        free.push_back(t);
-        ++freeCount[t->PatternIndex];
-    }
-    if (free.empty()) return nullptr;
-    const int used = tray->GetUsedQueueCount();
-    const int room = tray->GetAllowQueueCount() - used;
-
-    // Score: completing a triple beats everything; then extending a pair or single in the tray;
-    // then a picture with enough free copies to be completed from the board; higher layers first
-    // (they uncover more).
-    Lumiq::Tile* best = nullptr;
-    int bestScore = -1;
-    for (Lumiq::Tile* t : free) {
-        const int have = inTray.count(t->PatternIndex) ? inTray.at(t->PatternIndex) : 0;
-        const int copies = freeCount.at(t->PatternIndex);
-        int score = 0;
-        if (have >= 2) {
-            score = 1000;
-        } else if (have == 1 && copies >= 2 && room >= 2) {
-            score = 800;
-        } else if (have == 1) {
-            score = room >= 3 ? 500 : 0;
-        } else if (copies >= 3 && room >= 3) {
-            score = 600;
-        } else if (copies == 2 && room >= 4) {
-            score = 300;
-        } else {
-            score = room >= 5 ? 100 : 0;
-        }
-        if (score == 0) continue;
-        score += t->LayerIndex * 5;
-        if (score > bestScore) {
-            bestScore = score;
-            best = t;
-        }
-    }
-    return best;
+    const std::optional<int> id =
+        Lumiq::MovePlanner::ThumbChoice(Lumiq::MovePlanner::FromBoard(*board), tray->GetAllowQueueCount());
+    if (!id) return nullptr;
+    Lumiq::Tile* tile = board->GetTile(*id);
+    return tile && tile->IsActivated && !tile->IsSelected() ? tile : nullptr;
 }
 
 }  // namespace app

@@ -25,7 +25,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 RESOURCES = os.path.join(ROOT, "Assets", "GameData", "Resources")
-LINE = re.compile(r"won ([\d.]+)%, lost ([\d.]+)%, undecided ([\d.]+)%; median ([\d.]+) ms, slowest ([\d.]+) ms")
+LINE = re.compile(r"won ([\d.]+)%, lost ([\d.]+)%, undecided ([\d.]+)%; median ([\d.]+) ms, slowest ([\d.]+) ms"
+                  r"(?:; a casual player won ([\d.]+)%)?")
 
 
 def level_facts(resources):
@@ -48,8 +49,9 @@ def measure(levelsolve, resources, level, deals):
     m = LINE.search(out)
     if not m:
         raise RuntimeError("levelsolve gave no figures for level %d: %s" % (level, out.strip()))
-    won, lost, undecided, median, slowest = (float(v) for v in m.groups())
-    return {"won": won, "lost": lost, "undecided": undecided, "median": median, "slowest": slowest}
+    won, lost, undecided, median, slowest = (float(v) for v in m.groups()[:5])
+    casual = float(m.group(6)) if m.group(6) is not None else None
+    return {"won": won, "lost": lost, "undecided": undecided, "median": median, "slowest": slowest, "casual": casual}
 
 
 def png(path, width, height, pixels):
@@ -120,8 +122,10 @@ def main():
                 m = LINE.search(saved.read())
             if not m:
                 raise RuntimeError("no figures saved for level %d" % f["level"])
-            won, lost, undecided, median, slowest = (float(v) for v in m.groups())
-            figures.append({"won": won, "lost": lost, "undecided": undecided, "median": median, "slowest": slowest})
+            won, lost, undecided, median, slowest = (float(v) for v in m.groups()[:5])
+            casual = float(m.group(6)) if m.group(6) is not None else None
+            figures.append({"won": won, "lost": lost, "undecided": undecided, "median": median, "slowest": slowest,
+                            "casual": casual})
     elif args.levelsolve:
         with ThreadPoolExecutor(max_workers=args.jobs) as pool:
             figures = list(pool.map(lambda f: measure(args.levelsolve, args.resources, f["level"], args.deals), facts))
@@ -141,6 +145,8 @@ def main():
         return found
 
     bots = []  # (column title, colour, shares)
+    if all(m["casual"] is not None for m in figures):
+        bots.append(("casual player won", (150, 60, 170), {f["level"]: m["casual"] for f, m in zip(facts, figures)}))
     if args.bot:
         bots.append(("bot won", (220, 90, 60), shares(args.bot)))
     if args.casual:

@@ -2,7 +2,10 @@
 //
 //   levelsolve LEVEL [--seed S]                  one deal: the winning order of UniqueIDs,
 //                                                "no solution" or "undecided"
-//   levelsolve LEVEL --deals K [--first-seed S]  deals S .. S+K-1: shares won, lost, undecided
+//   levelsolve LEVEL --deals K [--first-seed S]  deals S .. S+K-1: shares won, lost, undecided,
+//                                                and the share a casual player clears (the
+//                                                --autoplay bot's rules of thumb, no look-ahead,
+//                                                no items)
 //   options: --budget N (states per deal, default 2000000), --resources DIR, --slots N (default 7)
 //
 // A deal is the game's own: the list shuffle is seeded with S and the board is then built and
@@ -147,7 +150,7 @@ int main(int argc, char** argv) {
         playObject->SetActive(false);
 
         const int deals = o.deals > 0 ? o.deals : 1;
-        int won = 0, lost = 0, undecided = 0;
+        int won = 0, lost = 0, undecided = 0, casualWon = 0;
         std::vector<double> millis;
         for (int d = 0; d < deals; ++d) {
             const int seed = o.seed + d;
@@ -160,6 +163,7 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             const Lumiq::MovePlanner::Result r = Lumiq::MovePlanner::Solve(*tiles, o.slots, o.budget);
             millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (o.deals > 0 && Lumiq::MovePlanner::ThumbClears(*tiles, o.slots)) ++casualWon;
             switch (r.outcome) {
                 case Lumiq::MovePlanner::Outcome::Cleared: ++won; break;
                 case Lumiq::MovePlanner::Outcome::NoSolution: ++lost; break;
@@ -183,9 +187,9 @@ int main(int argc, char** argv) {
             char line[256];
             std::snprintf(line, sizeof line,
                           "level %d: %d deals from seed %d: won %.1f%%, lost %.1f%%, undecided %.1f%%; "
-                          "median %.2f ms, slowest %.2f ms\n",
+                          "median %.2f ms, slowest %.2f ms; a casual player won %.1f%%\n",
                           o.level, deals, o.seed, Percent(won, deals), Percent(lost, deals), Percent(undecided, deals),
-                          median, millis.back());
+                          median, millis.back(), Percent(casualWon, deals));
             std::cout << line;
         }
     }

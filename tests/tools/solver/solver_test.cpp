@@ -88,6 +88,29 @@ TEST(MovePlanner, OnlyOneFirstTakeWins) {
     EXPECT_EQ(rest.line.size(), tiles.size() - 1);
 }
 
+TEST(MovePlanner, CasualPlayersRulesOfThumb) {
+    // Completing a set in the tray comes first, even under a higher free tile.
+    std::vector<MovePlanner::TileState> tiles = Columns({{1}, {1}, {1}, {0, 2}, {2}, {2}, {0}, {0}});
+    tiles[0].taken = tiles[1].taken = true;  // two 1s in the tray
+    EXPECT_EQ(MovePlanner::ThumbChoice(tiles, 7), 2);
+    tiles[2].taken = true;                   // the set has left: the 0 on the stack, a layer up, next
+    EXPECT_EQ(MovePlanner::ThumbChoice(tiles, 7), 3);
+
+    // Playing by them, without items: a free board clears, a column that fills the tray does not,
+    // and neither does a board the search clears only by digging one column first.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> columns;
+        bool clears;
+    };
+    const std::vector<Case> cases = {
+        {"one free layer", {{0}, {1}, {0}, {2}, {1}, {0}, {2}, {1}, {2}}, true},
+        {"a column of four pictures", {{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}}, false},
+        {"sets split over two stacks", {{0, 1}, {0, 1}, {0, 1}}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MovePlanner::ThumbClears(Columns(c.columns), 7), c.clears) << c.name;
+}
+
 TEST(MovePlanner, RunsOutOfBudgetAsUndecided) {
     const std::vector<MovePlanner::TileState> tiles = Columns({{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}});
     const MovePlanner::Result r = MovePlanner::Solve(tiles, 7, 3);

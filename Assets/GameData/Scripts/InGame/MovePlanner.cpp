@@ -183,6 +183,88 @@ std::optional<std::vector<int>> MovePlanner::FindClearingLine(const std::vector<
     return std::move(r.line);
 }
 
+namespace {
+
+// The untaken tiles that no untaken tile covers, in list order.
+std::vector<std::size_t> FreeTiles(const std::vector<MovePlanner::TileState>& tiles) {
+    std::vector<std::size_t> free;
+    for (std::size_t low = 0; low < tiles.size(); ++low) {
+        if (tiles[low].taken) continue;
+        bool covered = false;
+        for (std::size_t high = 0; high < tiles.size() && !covered; ++high)
+            covered = !tiles[high].taken &&
+                      Board::Covers(tiles[high].layer, tiles[high].at, tiles[low].layer, tiles[low].at);
+        if (!covered) free.push_back(low);
+    }
+    return free;
+}
+
+// Tiles of each picture in the tray: its taken tiles less the sets that have left.
+std::map<int, int> TrayCounts(const std::vector<MovePlanner::TileState>& tiles) {
+    std::map<int, int> taken;
+    for (const MovePlanner::TileState& t : tiles)
+        if (t.taken) ++taken[t.pattern];
+    for (auto& [pattern, count] : taken) count %= 3;
+    return taken;
+}
+
+}  // namespace
+
+std::optional<int> MovePlanner::ThumbChoice(const std::vector<TileState>& tiles, int trayCapacity) {
+    const std::vector<std::size_t> free = FreeTiles(tiles);
+    const std::map<int, int> inTray = TrayCounts(tiles);
+    int used = 0;
+    for (const auto& [pattern, count] : inTray) used += count;
+    const int room = trayCapacity - used;
+    std::map<int, int> freeCount;
+    for (std::size_t i : free) ++freeCount[tiles[i].pattern];
+
+    std::optional<int> best;
+    int bestScore = -1;
+    for (std::size_t i : free) {
+        const TileState& t = tiles[i];
+        const auto held = inTray.find(t.pattern);
+        const int have = held == inTray.end() ? 0 : held->second;
+        const int copies = freeCount.at(t.pattern);
+        int score = 0;
+        if (have >= 2) {
+            score = 1000;
+        } else if (have == 1 && copies >= 2 && room >= 2) {
+            score = 800;
+        } else if (have == 1) {
+            score = room >= 3 ? 500 : 0;
+        } else if (copies >= 3 && room >= 3) {
+            score = 600;
+        } else if (copies == 2 && room >= 4) {
+            score = 300;
+        } else {
+            score = room >= 5 ? 100 : 0;
+        }
+        if (score == 0) continue;
+        score += t.layer * 5;
+        if (score > bestScore) {
+            bestScore = score;
+            best = t.id;
+        }
+    }
+    return best;
+}
+
+bool MovePlanner::ThumbClears(std::vector<TileState> tiles, int trayCapacity) {
+    for (;;) {
+        const std::vector<std::size_t> free = FreeTiles(tiles);
+        if (free.empty()) return true;  // every tile taken, and the tray never filled
+        std::size_t take = free.front();
+        if (const std::optional<int> choice = ThumbChoice(tiles, trayCapacity))
+            for (std::size_t i : free)
+                if (tiles[i].id == *choice) take = i;
+        tiles[take].taken = true;
+        int used = 0;
+        for (const auto& [pattern, count] : TrayCounts(tiles)) used += count;
+        if (used >= trayCapacity) return false;
+    }
+}
+
 std::vector<MovePlanner::TileState> MovePlanner::FromBoard(const Board& board) {
     std::vector<TileState> tiles;
     for (const engine::Ref<Tile>& ref : board.TileList())

@@ -55,6 +55,16 @@ public:
     static std::optional<std::vector<int>> FindClearingLine(const std::vector<TileState>& tiles, int trayCapacity,
                                                             std::size_t nodeBudget = kDefaultBudget);
 
+    // A casual player's rules of thumb, with no look-ahead: the id of the free tile to take next.
+    // Completing a set in the tray beats everything; then extending a picture in the tray; then a
+    // picture with enough free copies to be completed from the board; higher layers first (they
+    // uncover more). None when every free tile would only crowd the tray.
+    static std::optional<int> ThumbChoice(const std::vector<TileState>& tiles, int trayCapacity);
+
+    // Plays the untaken tiles by ThumbChoice (any free tile when it has none) with no items: true
+    // when the board is cleared, false when the tray fills first.
+    static bool ThumbClears(std::vector<TileState> tiles, int trayCapacity);
+
     // The tiles of a live board as the search sees them: every tile of its list, with the tiles in
     // the tray marked taken.
     static std::vector<TileState> FromBoard(const Board& board);
