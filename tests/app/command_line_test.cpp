@@ -6,17 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <sys/wait.h>
 
 #include "Nobrin/Common/Common.h"
+#include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -137,14 +135,10 @@ RunResult Lumiq(const std::string& arguments) {
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(LUMIQ_EXE) +
                                 "' --banner-url " + engine::testing::kNoBannerList + " " + arguments + " 2>'" +
                                 errFile + "'";
+    const engine::testing::CommandResult done = engine::testing::RunCommand(command);
     RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = done.exitCode;
+    run.out = done.output;
     std::ifstream err(errFile);
     run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     return run;

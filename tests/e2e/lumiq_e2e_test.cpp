@@ -5,41 +5,27 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <array>
 #include <cstring>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 
-#include <sys/wait.h>
 
+#include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using RunResult = engine::testing::CommandResult;
 
 // Runs lumiq with the given arguments (already shell-quoted where needed) and the offscreen video
 // and dummy audio drivers, collecting standard output and error. The banner list is fetched from a
 // closed loopback port: the tests talk to no one outside this machine.
 RunResult RunLumiq(const std::string& arguments) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(LUMIQ_EXE) +
-                                "' --banner-url " + engine::testing::kNoBannerList + " " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return engine::testing::RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(LUMIQ_EXE) +
+                                       "' --banner-url " + engine::testing::kNoBannerList + " " + arguments + " 2>&1");
 }
 
 TEST(LumiqE2E, WindowRunWritesANonBlankScreenshot) {

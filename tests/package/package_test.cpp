@@ -7,8 +7,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -18,31 +16,18 @@
 #include <set>
 #include <string>
 
-#include <sys/wait.h>
 
+#include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using RunResult = engine::testing::CommandResult;
 
 // Runs a shell command, collecting standard output and error.
-RunResult Shell(const std::string& command) {
-    RunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+RunResult Shell(const std::string& command) { return engine::testing::RunCommand(command + " 2>&1"); }
 
 std::string Quote(const fs::path& path) {
     std::string quoted = "'";
