@@ -188,10 +188,12 @@ protected:
 TEST_F(QuitAndStartAgain, TheLevelGoesOnWhereThePlayerLeftIt) {
     ClearedUpTo(9);  // level 10: four layers, covered and free tiles
     ScreenView before;
+    std::size_t dealt = 0;  // the level's tiles before any take
     {
         GameRun first(data.str());
         first.Play();
         ASSERT_EQ(Lumiq::LevelManager::Instance()->SelectedLevel, 10);
+        dealt = GameRun::board()->TileList().size();
         first.TakeAlongAClearingLine(8);
         GameRun::play()->DoShuffle();
         GameRun::play()->EnableLockedQueue();  // as when the rewarded video has paid out
@@ -200,7 +202,7 @@ TEST_F(QuitAndStartAgain, TheLevelGoesOnWhereThePlayerLeftIt) {
         before = Look();
     }  // the game is closed here, in the middle of the level
     ASSERT_TRUE(SnapshotExists());
-    ASSERT_LT(before.tiles.size(), 66u) << "no match happened before quitting";
+    ASSERT_LT(before.tiles.size(), dealt) << "no match happened before quitting";
     ASSERT_FALSE(before.extraSlotLocked);
 
     GameRun again(data.str());
@@ -220,9 +222,11 @@ TEST_F(QuitAndStartAgain, TheLevelGoesOnWhereThePlayerLeftIt) {
 
 TEST_F(QuitAndStartAgain, AChangeOfLevelInsideThePlaySceneDealsAFreshBoard) {
     ClearedUpTo(9);
+    std::size_t dealt = 0;
     {
         GameRun first(data.str());
         first.Play();
+        dealt = GameRun::board()->TileList().size();
         first.TakeAlongAClearingLine(4);
     }
     GameRun again(data.str());
@@ -234,7 +238,7 @@ TEST_F(QuitAndStartAgain, AChangeOfLevelInsideThePlaySceneDealsAFreshBoard) {
     GameRun::play()->DoRetryLevel();  // the result popups' Retry: the snapshot of this level is still there
     ASSERT_TRUE(again.tw().RunUntil([&] { return !resumed && GameRun::Playing(); }, 10.0));
     again.tw().Advance(1.0);
-    EXPECT_EQ(GameRun::board()->TileList().size(), 66u);
+    EXPECT_EQ(GameRun::board()->TileList().size(), dealt);
     EXPECT_TRUE(GameRun::tray()->TileList.empty());
     EXPECT_TRUE(GameRun::tray()->IsExistLockedQueue());
     for (const auto& tile : GameRun::board()->TileList()) EXPECT_FALSE(tile->IsSelected());

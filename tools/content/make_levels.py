@@ -4,6 +4,11 @@
     python3 tools/content/make_levels.py            # write Levels/level_NNN.json and levelinfo.json
     python3 tools/content/make_levels.py --check    # also play every level many times with a simple bot
 
+The levels and their order come from tools/content/level_plan.json, one recipe a level: a
+hand-described shape by name (levels() below) or a shape family stacked to a size, a height, a
+shrink between layers and a grid (family_desc). tools/content/tune_levels.py writes that plan from
+measured figures; this script only builds what it says.
+
 Each level is a stack of layers. A layer is a shape sampled on a grid of one unit; the layers above
 sit on a grid shifted by half a tile where the shape asks for it, so a tile of a higher layer covers
 the one to four tiles below it (two tiles of different layers overlap when their centres are closer
@@ -337,9 +342,8 @@ def levels():
 
 
 # ---------------------------------------------------------------------------------------------
-# Levels 31 on: shape families stacked into layers that shrink upwards, in blocks of ten. Within a
-# block the boards grow; the fifth and the tenth are breathers (smaller, fewer layers). From block
-# to block the boards start a little larger and stack a little higher.
+# Shape families: one outline stacked into layers that shrink upwards, in any size, height and grid
+# (family_desc below). Most of the list is made of them.
 
 def scaled(mask, f):
     return lambda x, y: mask(x / f, y / f)
@@ -448,96 +452,63 @@ FAMILIES = [
 ]
 
 
-def wave_levels(first, last):
+FAMILY = dict(FAMILIES)
+
+# The grids of a stack, first layer and every other layer above it: on whole units, or shifted by
+# half a tile across, or up.
+GRIDS = (((0.0, 0.0), (H, H)), ((H, 0.0), (0.0, H)), ((0.0, H), (H, 0.0)))
+
+
+def family_desc(family, size, layers, shrink, grid):
+    """A stack of `layers` copies of a family's shape, the first scaled by `size`, each one above
+    smaller by `shrink` of the first, alternating between the two grids of GRIDS[grid]."""
+    base = FAMILY[family]
+    even, odd = GRIDS[grid]
+    return [(scaled(base, size * (1.0 - shrink * k)),) + (odd if k % 2 else even) for k in range(layers)]
+
+
+def recipe_desc(recipe):
+    """A level of the plan: a hand-described shape by name, or a family stack."""
+    if "shape" in recipe:
+        return HAND_MADE[recipe["shape"]]
+    return family_desc(recipe["family"], recipe["size"], recipe["layers"], recipe["shrink"], recipe["grid"])
+
+
+def recipe_name(recipe):
+    return recipe.get("shape") or recipe["family"]
+
+
+def board_of(recipe):
+    """The tiles of a recipe's board, bottom layer first, or None when it cannot be a level (no
+    tile count divisible by three, or too large for the view)."""
+    try:
+        layers = centre_vertically(fix_count(build(recipe_desc(recipe))))
+    except (ValueError, IndexError):
+        return None
+    if not layers:
+        return None
+    min_x, min_y, max_x, max_y = bounds(layers)
+    if max_x - min_x > MAX_WIDTH or max_y - min_y > MAX_HEIGHT or stacked_straight(layers):
+        return None
+    return layers
+
+
+HAND_MADE = dict(levels())
+
+# The level list in play order, one recipe a level: written by tools/content/tune_levels.py, which
+# picks each board for its size and for how often a casual player clears it (see docs/levels.md).
+PLAN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_plan.json")
+
+
+def make_all(plan_path=PLAN):
+    with open(plan_path, encoding="utf-8") as f:
+        plan = json.load(f)["levels"]
     out = []
-    for n in range(first, last + 1):
-        block, pos = divmod(n - first, 10)
-        name, base = FAMILIES[(n - first) % len(FAMILIES)]
-        breather = pos in (4, 9)
-        target = 90 + 8 * block + 9 * pos
-        layer_count = min(8, 4 + block // 3 + pos // 4)
-        if breather:
-            target = int(target * 0.6)
-            layer_count = max(3, layer_count - 2)
-        best = None
-        for step in range(40):
-            size = 0.4 + 0.015 * step
-            desc = [(scaled(base, size * (1.0 - 0.085 * k)), 0.0 if k % 2 == 0 else H, 0.0 if k % 2 == 0 else H)
-                    for k in range(layer_count)]
-            layers = build(desc)
-            count = sum(len(l) for l in layers)
-            if not layers or count < 3:
-                continue
-            min_x, min_y, max_x, max_y = bounds(centre_vertically(layers))
-            if max_x - min_x > MAX_WIDTH or max_y - min_y > MAX_HEIGHT:
-                break
-            if best is None or abs(count - target) < best[0]:
-                best = (abs(count - target), desc)
-        out.append(("%s%s" % (name, " (breather)" if breather else ""), best[1]))
-    return out
-
-
-# The first waves stop at 58: carried on, their boards of seven and eight layers measured too hard
-# (levelsolve, 500 deals: level 59 won 68 %, and from 67 on mostly under 60 %).
-FIRST_WAVES_END = 58
-
-
-def gentle_levels(first, last):
-    """Levels from 59 on: the same shape families, but lower stacks (four or five layers) and at
-    most 150 tiles. Within a block of ten the boards grow and the sixth to ninth stack one layer
-    higher; in every third block the first four do too; the fifth and tenth are breathers (three
-    or four layers, fewer tiles)."""
-    out = []
-    for n in range(first, last + 1):
-        block, pos = divmod(n - first, 10)
-        # Go on through the families where the first waves left off.
-        name, base = FAMILIES[(n - 31) % len(FAMILIES)]
-        # Each time round the families, a shape steps in differently (how fast its layers shrink,
-        # which grid its first layer sits on), so that no board comes back as it was.
-        turn = (n - 31) // len(FAMILIES)
-        shrink = (0.085, 0.07, 0.10, 0.075, 0.095, 0.09)[turn % 6]
-        grid = (0, 1, 2, 2, 1, 0)[turn % 6]
-        even, odd = (((0.0, 0.0), (H, H)), ((H, 0.0), (0.0, H)), ((0.0, H), (H, 0.0)))[grid]
-        breather = pos in (4, 9)
-        target = min(150, 96 + 3 * block + 6 * pos)
-        # No six-layer stacks: tried, those of 130 tiles or more won only 30 to 75 % of deals.
-        layer_count = 4 + (1 if pos >= 5 else 0) + (1 if block % 3 == 2 and pos < 4 else 0)
-        if breather:
-            target = int(target * 0.6)
-            layer_count = 4 if pos == 4 else 3
-        elif n == last:
-            # The list ends on a high stack.
-            layer_count = 5
-        best = None
-        for step in range(40):
-            size = 0.4 + 0.015 * step
-            desc = [(scaled(base, size * (1.0 - shrink * k)),) + (odd if k % 2 else even)
-                    for k in range(layer_count)]
-            layers = build(desc)
-            count = sum(len(l) for l in layers)
-            if not layers or count < 3:
-                continue
-            min_x, min_y, max_x, max_y = bounds(centre_vertically(layers))
-            if max_x - min_x > MAX_WIDTH or max_y - min_y > MAX_HEIGHT or count > 150:
-                break
-            if best is None or abs(count - target) < best[0]:
-                best = (abs(count - target), desc)
-        out.append(("%s%s" % (name, " (breather)" if breather else ""), best[1]))
-    return out
-
-
-# The levels shipped: each one measured with levelsolve at 80 % of deals won or more.
-LEVEL_COUNT = 150
-
-
-def make_all():
-    out = []
-    hand_made = levels()
-    waves = wave_levels(len(hand_made) + 1, min(LEVEL_COUNT, FIRST_WAVES_END))
-    gentle = gentle_levels(FIRST_WAVES_END + 1, LEVEL_COUNT) if LEVEL_COUNT > FIRST_WAVES_END else []
-    for name, desc in (hand_made + waves + gentle)[:LEVEL_COUNT]:
-        layers = centre_vertically(fix_count(build(desc)))
-        out.append((name, layers))
+    for number, recipe in enumerate(plan, start=1):
+        layers = board_of(recipe)
+        if layers is None:
+            raise ValueError("level %d (%s) cannot be built" % (number, recipe_name(recipe)))
+        out.append((recipe_name(recipe), layers))
     return out
 
 
@@ -720,10 +691,28 @@ def main():
     ap.add_argument("--games", type=int, default=100)
     ap.add_argument("--out", default=RESOURCES, help="the Resources folder to write into")
     ap.add_argument("--preview", metavar="DIR", help="also draw every board as an SVG picture in DIR")
+    ap.add_argument("--verify", action="store_true",
+                    help="write nothing; exit 1 when a level file or the list differs from what the plan makes")
     args = ap.parse_args()
 
     made = make_all()
-    os.makedirs(os.path.join(args.out, "Levels"), exist_ok=True)
+    differing = []
+
+    def emit(relative, text):
+        path = os.path.join(args.out, relative)
+        if args.verify:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                differing.append(relative)
+            return
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
     items = []
     problems = 0
     for number, (name, layers) in enumerate(made, start=1):
@@ -733,8 +722,7 @@ def main():
         if count % 3 or width > MAX_WIDTH or height > MAX_HEIGHT or stacked_straight(layers):
             problems += 1
         fname = "level_%03d" % number
-        with open(os.path.join(args.out, "Levels", fname + ".json"), "w", encoding="utf-8") as f:
-            f.write(dump_level(to_record(layers)))
+        emit(os.path.join("Levels", fname + ".json"), dump_level(to_record(layers)))
         items.append({"mode": 0, "level": number, "filepath": fname})
         if args.preview:
             os.makedirs(args.preview, exist_ok=True)
@@ -744,14 +732,20 @@ def main():
         if args.check:
             bot, solved = check(layers, args.games, number)
             line += "  bot wins %3.0f%%  search clears %3.0f%%" % (100 * bot, 100 * solved)
-        print(line)
-    with open(os.path.join(args.out, "levelinfo.json"), "w", encoding="utf-8") as f:
-        f.write('{"items":[\n')
-        f.write(",\n".join(json.dumps(i, separators=(",", ":")) for i in items))
-        f.write("\n]}\n")
+        if not args.verify:
+            print(line)
+    emit("levelinfo.json",
+         '{"items":[\n' + ",\n".join(json.dumps(i, separators=(",", ":")) for i in items) + "\n]}\n")
     if problems:
         print("levels out of bounds, not divisible by three or stacked straight: %d" % problems, file=sys.stderr)
         return 1
+    if differing:
+        for relative in differing:
+            print("%s differs from what %s makes" % (relative, os.path.relpath(PLAN, ROOT)), file=sys.stderr)
+        print("run tools/content/make_levels.py to write them again", file=sys.stderr)
+        return 1
+    if args.verify:
+        print("%d level files and the level list match the plan" % len(made))
     return 0
 
 

@@ -179,6 +179,10 @@ def main():
         print("\n%s, loss rate: largest jump between neighbours %.1f points (levels %d to %d); "
               "%d jumps over 25 points" % (title, worst[0], worst[1], worst[2],
                                            sum(1 for j in jumps if j[0] > 25)))
+        # The trend under the waves: the mean of each block of ten levels.
+        blocks = ["%d-%d: %.0f" % (facts[i]["level"], facts[min(i + 9, len(facts) - 1)]["level"],
+                                   sum(losses[i:i + 10]) / len(losses[i:i + 10])) for i in range(0, len(losses), 10)]
+        print("%s, mean loss rate by ten levels: %s" % (title, ", ".join(blocks)))
     return 0
 
 

@@ -6,7 +6,8 @@
 //                                                and the share a casual player clears (the
 //                                                --autoplay bot's rules of thumb, no look-ahead,
 //                                                no items)
-//   options: --budget N (states per deal, default 2000000), --resources DIR, --slots N (default 7)
+//   options: --budget N (states per deal, default 2000000), --resources DIR, --slots N (default 7),
+//            --casual (with --deals: only the casual player's share, no search; for tuning the list)
 //
 // A deal is the game's own: the list shuffle is seeded with S and the board is then built and
 // initialized by the level loader, exactly as the play scene builds it (the play scene's pattern
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -49,13 +51,14 @@ struct Options {
     int deals = 0;  // 0: one deal, printed in full
     std::size_t budget = 2000000;  // ten times what the bot allows itself between two taps
     int slots = 7;
+    bool casualOnly = false;
     std::string resources = std::string(LUMIQ_SOURCE_ASSETS) + "/Resources";
 };
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "levelsolve: " << why << "\n"
               << "usage: levelsolve LEVEL [--seed S | --deals K [--first-seed S]] [--budget N] [--slots N] "
-                 "[--resources DIR]\n";
+                 "[--resources DIR] [--casual]\n";
     std::exit(2);
 }
 
@@ -82,6 +85,8 @@ Options Parse(int argc, char** argv) {
             o.budget = static_cast<std::size_t>(Number(value(), 1, 1000000000LL, arg));
         } else if (arg == "--slots") {
             o.slots = static_cast<int>(Number(value(), 1, 64, arg));
+        } else if (arg == "--casual") {
+            o.casualOnly = true;
         } else if (arg == "--resources") {
             o.resources = value();
         } else if (!arg.empty() && arg[0] != '-' && o.level == 0) {
@@ -91,6 +96,7 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (o.level == 0) Usage("no level given");
+    if (o.casualOnly && o.deals == 0) Usage("--casual needs --deals");
     return o;
 }
 
@@ -160,6 +166,10 @@ int main(int argc, char** argv) {
                 status = 2;
                 break;
             }
+            if (o.casualOnly) {
+                if (Lumiq::MovePlanner::ThumbClears(*tiles, o.slots)) ++casualWon;
+                continue;
+            }
             const auto start = std::chrono::steady_clock::now();
             const Lumiq::MovePlanner::Result r = Lumiq::MovePlanner::Solve(*tiles, o.slots, o.budget);
             millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -181,7 +191,11 @@ int main(int argc, char** argv) {
                           << " states, " << millis.back() << " ms\n";
             }
         }
-        if (o.deals > 0 && status == 0) {
+        if (o.casualOnly && status == 0) {
+            std::cout << "level " << o.level << ": " << deals << " deals from seed " << o.seed
+                      << ": a casual player won " << std::fixed << std::setprecision(1) << Percent(casualWon, deals)
+                      << "%\n";
+        } else if (o.deals > 0 && status == 0) {
             std::sort(millis.begin(), millis.end());
             const double median = millis[millis.size() / 2];
             char line[256];
