@@ -480,12 +480,12 @@ def recipe_name(recipe):
 
 def board_of(recipe):
     """The tiles of a recipe's board, bottom layer first, or None when it cannot be a level (no
-    tile count divisible by three, or too large for the view)."""
+    tile count divisible by three, too large for the view, or a layer lying straight on another)."""
     try:
         layers = centre_vertically(fix_count(build(recipe_desc(recipe))))
     except (ValueError, IndexError):
         return None
-    if not layers:
+    if not layers or sum(len(l) for l in layers) % 3:
         return None
     min_x, min_y, max_x, max_y = bounds(layers)
     if max_x - min_x > MAX_WIDTH or max_y - min_y > MAX_HEIGHT or stacked_straight(layers):
@@ -714,13 +714,10 @@ def main():
             f.write(text)
 
     items = []
-    problems = 0
-    for number, (name, layers) in enumerate(made, start=1):
+    for number, (name, layers) in enumerate(made, start=1):  # make_all built only sound boards
         count = sum(len(l) for l in layers)
         min_x, min_y, max_x, max_y = bounds(layers)
         width, height = max_x - min_x, max_y - min_y
-        if count % 3 or width > MAX_WIDTH or height > MAX_HEIGHT or stacked_straight(layers):
-            problems += 1
         fname = "level_%03d" % number
         emit(os.path.join("Levels", fname + ".json"), dump_level(to_record(layers)))
         items.append({"mode": 0, "level": number, "filepath": fname})
@@ -736,9 +733,6 @@ def main():
             print(line)
     emit("levelinfo.json",
          '{"items":[\n' + ",\n".join(json.dumps(i, separators=(",", ":")) for i in items) + "\n]}\n")
-    if problems:
-        print("levels out of bounds, not divisible by three or stacked straight: %d" % problems, file=sys.stderr)
-        return 1
     if differing:
         for relative in differing:
             print("%s differs from what %s makes" % (relative, os.path.relpath(PLAN, ROOT)), file=sys.stderr)

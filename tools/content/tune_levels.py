@@ -54,7 +54,7 @@ MAX_UNDECIDED = 1.0
 MAX_LAYERS = 5
 
 SIZES = [round(0.4 + 0.015 * step, 3) for step in range(40)]
-LAYERS = (2, 3, 4, 5, 6)
+LAYERS = tuple(range(2, MAX_LAYERS + 1))
 SHRINKS = (0.07, 0.085, 0.10)
 
 
@@ -93,13 +93,13 @@ def layer_target(n):
 
 
 def pool():
-    """Every candidate board: (recipe, layers), one per distinct board."""
+    """Every candidate board, one per distinct board: its recipe, layers, key and tile count."""
     seen = set()
     out = []
 
     def add(recipe):
         layers = ml.board_of(recipe)
-        if layers is None:
+        if layers is None or len(layers) > MAX_LAYERS:
             return
         count = sum(len(l) for l in layers)
         if count < 12 or count > 165:
@@ -108,7 +108,7 @@ def pool():
         if key in seen:
             return
         seen.add(key)
-        out.append((recipe, layers))
+        out.append({"recipe": recipe, "layers": layers, "key": key, "tiles": count})
 
     for name in ml.HAND_MADE:
         add({"shape": name})
@@ -160,17 +160,18 @@ def write_pool(resources, candidates):
     shutil.copytree(src, resources, ignore=shutil.ignore_patterns("Levels", "levelinfo.json"))
     os.makedirs(os.path.join(resources, "Levels"))
     items = []
-    for i, (_, layers) in enumerate(candidates):
+    for i, c in enumerate(candidates):
         name = "cand_%05d" % i
         with open(os.path.join(resources, "Levels", name + ".json"), "w", encoding="utf-8") as f:
-            f.write(ml.dump_level(ml.to_record(layers)))
+            f.write(ml.dump_level(ml.to_record(c["layers"])))
         items.append({"mode": 0, "level": i + 1, "filepath": name})
     with open(os.path.join(resources, "levelinfo.json"), "w", encoding="utf-8") as f:
         json.dump({"items": items}, f)
 
 
 def choose(entries):
-    """Fills the list: the fixed first levels, then for each level the best-fitting board."""
+    """Fills the list: the fixed first levels, then for each level the best-fitting board.
+    entries: the pool's boards, each with its measured "figures"."""
     by_name = {e["recipe"].get("shape"): e for e in entries if "shape" in e["recipe"]}
     plan = [by_name[name] for name in FIXED]
     used = {e["key"] for e in plan}
@@ -185,18 +186,16 @@ def choose(entries):
                 continue
             if f["won"] < MIN_SOLVED or f["undecided"] > MAX_UNDECIDED:
                 continue
-            if not size_floor(n) <= e["tiles"] <= size_ceiling(n) or e["layers"] < layer_floor(n):
+            if not size_floor(n) <= e["tiles"] <= size_ceiling(n) or len(e["layers"]) < layer_floor(n):
                 continue
-            if e["layers"] > MAX_LAYERS:
-                continue
-            if n == LEVEL_COUNT and (e["layers"] < 5 or e["tiles"] < 100):
+            if n == LEVEL_COUNT and (len(e["layers"]) < 5 or e["tiles"] < 100):
                 continue  # the last level is a high stack
             name = ml.recipe_name(e["recipe"])
             if name in recent:
                 continue
             loss = 100.0 - f["casual"]
             cost = (abs(loss - want) + 0.02 * (size_ceiling(n) - e["tiles"]) +
-                    3.0 * abs(e["layers"] - layer_target(n)) + 0.5 * uses.get(name, 0))
+                    3.0 * abs(len(e["layers"]) - layer_target(n)) + 0.5 * uses.get(name, 0))
             if "shape" in e["recipe"]:
                 cost -= 1.5  # the hand-described shapes are worth a place
             if best_cost is None or cost < best_cost:
@@ -225,38 +224,35 @@ def main():
     if os.path.exists(cache_path):
         with open(cache_path, encoding="utf-8") as f:
             cache = json.load(f)
-    keys = [board_key(layers) for _, layers in candidates]
     resources = os.path.join(args.work, "Resources")
-    written = [False]
+    pool_written = False
 
-    def ready():  # the pool's files, written once and only when something is to be measured
-        if not written[0]:
+    def run_stage(todo, casual_only, deals):
+        """Measures the boards of `todo` (index, key) and keeps their figures in the cache."""
+        nonlocal pool_written
+        if not todo:
+            return
+        if not pool_written:  # the pool's files, written once and only when something is measured
             write_pool(resources, candidates)
-            written[0] = True
-        return resources
+            pool_written = True
+        for key, figures in measure(args.levelsolve, resources, args.jobs, todo, casual_only, deals).items():
+            cache.setdefault(key, {}).update(figures)
+        with open(cache_path, "w", encoding="utf-8") as f:
+            json.dump(cache, f)
 
     # A quick look first (100 deals, the casual player only): boards it never or always clears are
     # far from any level's target and are left out of the full measurement, which runs the solver.
-    todo = [(i, k) for i, k in enumerate(keys) if "casual100" not in cache.get(k, {})]
-    for key, figures in measure(args.levelsolve, ready() if todo else resources, args.jobs, todo, True, 100).items():
-        cache.setdefault(key, {}).update(figures)
-    with open(cache_path, "w", encoding="utf-8") as f:
-        json.dump(cache, f)
-    todo = [(i, k) for i, k in enumerate(keys)
-            if "casual" not in cache[k] and 2.0 <= cache[k]["casual100"] and
-            (cache[k]["casual100"] < 100.0 or sum(len(l) for l in candidates[i][1]) < 100)]
+    run_stage([(i, c["key"]) for i, c in enumerate(candidates) if "casual100" not in cache.get(c["key"], {})],
+              True, 100)
+    todo = [(i, c["key"]) for i, c in enumerate(candidates)
+            if "casual" not in cache[c["key"]] and 2.0 <= cache[c["key"]]["casual100"] and
+            (cache[c["key"]]["casual100"] < 100.0 or c["tiles"] < 100)]
     print("full measurement of %d boards" % len(todo), file=sys.stderr)
-    for key, figures in measure(args.levelsolve, ready() if todo else resources, args.jobs, todo, False,
-                                DEALS).items():
-        cache[key].update(figures)
-    with open(cache_path, "w", encoding="utf-8") as f:
-        json.dump(cache, f)
+    run_stage(todo, False, DEALS)
 
-    entries = []
-    for (recipe, layers), key in zip(candidates, keys):
-        entries.append({"recipe": recipe, "key": key, "figures": cache[key],
-                        "tiles": sum(len(l) for l in layers), "layers": len(layers)})
-    plan = choose(entries)
+    for c in candidates:
+        c["figures"] = cache[c["key"]]
+    plan = choose(candidates)
 
     worst = (0.0, 0)
     for n, e in enumerate(plan, start=1):
@@ -266,7 +262,7 @@ def main():
             worst = max(worst, (jump, n))
         if args.report:
             print("%3d %-12s tiles %3d layers %d  won %5.1f  undecided %3.1f  casual loss %5.1f  (target %4.1f)" % (
-                n, ml.recipe_name(e["recipe"]), e["tiles"], e["layers"], e["figures"].get("won", 100.0),
+                n, ml.recipe_name(e["recipe"]), e["tiles"], len(e["layers"]), e["figures"].get("won", 100.0),
                 e["figures"].get("undecided", 0.0), loss, target_loss(n)))
     print("largest jump of the casual loss rate: %.1f points (levels %d to %d)" % (worst[0], worst[1] - 1, worst[1]),
           file=sys.stderr)

@@ -166,14 +166,11 @@ int main(int argc, char** argv) {
                 status = 2;
                 break;
             }
-            if (o.casualOnly) {
-                if (Lumiq::MovePlanner::ThumbClears(*tiles, o.slots)) ++casualWon;
-                continue;
-            }
+            if (o.deals > 0 && Lumiq::MovePlanner::ThumbClears(*tiles, o.slots)) ++casualWon;
+            if (o.casualOnly) continue;
             const auto start = std::chrono::steady_clock::now();
             const Lumiq::MovePlanner::Result r = Lumiq::MovePlanner::Solve(*tiles, o.slots, o.budget);
             millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            if (o.deals > 0 && Lumiq::MovePlanner::ThumbClears(*tiles, o.slots)) ++casualWon;
             switch (r.outcome) {
                 case Lumiq::MovePlanner::Outcome::Cleared: ++won; break;
                 case Lumiq::MovePlanner::Outcome::NoSolution: ++lost; break;
