@@ -38,6 +38,9 @@ namespace {
 
 constexpr float kTapPause = 0.3f;      // lets the tray settle (its test runs 0.2 s after a take)
 constexpr float kButtonPause = 0.6f;   // lets a screen finish its animation
+// A quick player's gaps between taps.
+constexpr float kFastTapMin = 0.05f;
+constexpr float kFastTapMax = 0.15f;
 
 // The button of that name inside `root`: both result popups have a "Retry", so a search by name
 // over the whole scene may find the other one.
@@ -152,7 +155,8 @@ bool AutoPlayer::HandleResultPopups() {
         attempts_ = 0;
         lastLevel_ = -1;
         if (levelsCleared_ >= levelsToPlay_) {
-            Finish(0, "done, " + std::to_string(levelsCleared_) + " levels cleared");
+            Finish(0, "done, " + std::to_string(levelsCleared_) + (levelsCleared_ == 1 ? " level" : " levels") +
+                          " cleared");
             return true;
         }
         if (Lumiq::LevelManager::Instance()->IsLastLevel()) {
@@ -175,6 +179,32 @@ bool AutoPlayer::HandleResultPopups() {
     return false;
 }
 
+float AutoPlayer::TapPause() {
+    if (style_ != AutoplayStyle::Fast) return kTapPause;
+    return std::uniform_real_distribution<float>(kFastTapMin, kFastTapMax)(pace_);
+}
+
+bool AutoPlayer::Stalled(const Lumiq::Board& board) {
+    // What the player sees: a tile shown free (its veil off) and still on the board.
+    bool shownFree = false;
+    for (const auto& ref : board.TileList())
+        if (const Lumiq::Tile* t = ref.Get(); t && t->IsActivated && !t->IsSelected()) shownFree = true;
+    const Lumiq::PlayModel& model = board.Model();
+    const bool stuck = !shownFree && model.BoardCount() > 0 && !model.IsTrayFull();
+    const double now = World::Current().time();
+    if (!stuck) {
+        noFreeTileSince_ = -1.0;
+        return false;
+    }
+    if (noFreeTileSince_ < 0.0) noFreeTileSince_ = now;
+    if (now - noFreeTileSince_ < kStallSeconds) return false;
+    Finish(1, "level " + std::to_string(Lumiq::LevelManager::Instance()->SelectedLevel) + " stalled: " +
+                  std::to_string(model.BoardCount()) + " tiles on the board, none shown free, " +
+                  std::to_string(model.UsedCount()) + " of " + std::to_string(model.AllowedCount()) +
+                  " slots used");
+    return true;
+}
+
 bool AutoPlayer::HandlePlay() {
     Lumiq::PlayController* play = Lumiq::PlayController::Instance();
     if (!play || play->IsCleared() || play->IsGameOver()) return false;
@@ -182,6 +212,7 @@ bool AutoPlayer::HandlePlay() {
     Lumiq::Board* board = play->CurrentBoard();
     Lumiq::SelectQueueGroup* tray = play->QueueGroup();
     if (!board || !tray) return false;
+    if (Stalled(*board)) return true;
 
     const int level = Lumiq::LevelManager::Instance()->SelectedLevel;
     if (level != lastLevel_) {  // a fresh board: a new level or a retry
@@ -192,14 +223,14 @@ bool AutoPlayer::HandlePlay() {
         plan_.clear();
         planFailed_ = false;
         acceptedOffers_.clear();
+        noFreeTileSince_ = -1.0;
     }
 
-    bool anyFree = false;
-    for (const auto& ref : board->TileList())
-        if (const Lumiq::Tile* t = ref.Get(); t && t->IsActivated && !t->IsSelected()) anyFree = true;
-    if (!anyFree) return false;  // tiles still landing or the board still popping in: wait
+    const Lumiq::PlayModel& model = board->Model();
+    const std::vector<int> free = model.FreeTiles();
+    if (free.empty()) return false;
 
-    Lumiq::Tile* tile = lookAhead_ ? PlannedTile() : nullptr;
+    Lumiq::Tile* tile = style_ != AutoplayStyle::Thumb ? PlannedTile() : nullptr;
     if (!tile) tile = ChooseTile();
     const int used = tray->GetUsedQueueCount();
     Lumiq::OptionManager* options = Lumiq::OptionManager::Instance();
@@ -209,33 +240,28 @@ bool AutoPlayer::HandlePlay() {
         planFailed_ = false;  // the board is about to change: look ahead again afterwards
         if (used > 0 && undosThisLevel_ < 6 && options->UndoCount() > 0) {
             ++undosThisLevel_;
-            return PressNamedButton("Undo", kTapPause);
+            return PressNamedButton("Undo", TapPause());
         }
         if (shufflesThisLevel_ < 3 && options->ShuffleCount() > 0) {
             ++shufflesThisLevel_;
-            return PressNamedButton("Shuffle", kTapPause);
+            return PressNamedButton("Shuffle", TapPause());
         }
         // Take any free tile: the level may still work out.
-        for (const auto& ref : board->TileList()) {
-            Lumiq::Tile* t = ref.Get();
-            if (t && t->IsActivated && !t->IsSelected()) {
-                tile = t;
-                break;
-            }
-        }
+        tile = board->GetTile(free.front());
         if (!tile) return false;
     }
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
     const Vector2 screen = camera->WorldToScreenPoint(tile->transform()->position()).xy();
     // Look before tapping: while the board pops in, its layers are still growing into place (and
-    // overshoot a little), so the point over one tile may be over another a frame later.
-    if ((BoardMoving(*board) || TopTileAt(screen) != tile) && aimWaits_ < kMaxAimWaits) {
+    // overshoot a little), so the point over one tile may be over another a frame later. A quick
+    // player does not wait for that.
+    if (style_ != AutoplayStyle::Fast && (BoardMoving(*board) || TopTileAt(screen) != tile) && aimWaits_ < kMaxAimWaits) {
         ++aimWaits_;
         return true;
     }
     aimWaits_ = 0;
-    Press(screen, kTapPause);
+    Press(screen, TapPause());
     return true;
 }
 
@@ -258,25 +284,19 @@ Lumiq::Tile* AutoPlayer::PlannedTile() {
     Lumiq::PlayController* play = Lumiq::PlayController::Instance();
     Lumiq::Board* board = play->CurrentBoard();
     Lumiq::SelectQueueGroup* tray = play->QueueGroup();
-    auto freeTile = [&](int id) -> Lumiq::Tile* {
-        Lumiq::Tile* t = board->GetTile(id);
-        return t && t->IsActivated && !t->IsSelected() ? t : nullptr;
-    };
-    // A step of the line is done once its tile has left the board for the tray (or the tray
-    // has already cleared it); until then it is tapped again, since a tap can be lost (the
-    // board ignores touches while a screen covers it, e.g. the scene's fade-in).
-    auto taken = [&](int id) {
-        const Lumiq::Tile* t = board->GetTile(id);
-        return !t || t->IsSelected();
-    };
-    while (!plan_.empty() && taken(plan_.front())) plan_.erase(plan_.begin());
+    const Lumiq::PlayModel& model = board->Model();
+    auto freeTile = [&](int id) -> Lumiq::Tile* { return model.IsFree(id) ? board->GetTile(id) : nullptr; };
+    // A step of the line is done once its tile has left the board for the tray (or the tray has
+    // already cleared it); until then it is tapped again, since a tap can be lost (the board
+    // ignores touches while a screen covers it, e.g. the scene's fade-in, and a full tray refuses
+    // a quick tap before its set has left).
+    while (!plan_.empty() && !model.IsOnBoard(plan_.front())) plan_.erase(plan_.begin());
     if (!plan_.empty()) {
         if (Lumiq::Tile* next = freeTile(plan_.front())) return next;
         plan_.clear();  // the board went another way (a shuffle, an undo): look again
     }
     if (planFailed_) return nullptr;
-    const auto line =
-        Lumiq::MovePlanner::FindClearingLine(Lumiq::MovePlanner::FromBoard(*board), tray->GetAllowQueueCount());
+    const auto line = Lumiq::MovePlanner::FindClearingLine(model, tray->GetAllowQueueCount());
     if (!line || line->empty()) {
         planFailed_ = true;
         return nullptr;
@@ -290,11 +310,9 @@ Lumiq::Tile* AutoPlayer::ChooseTile() const {
     Lumiq::PlayController* play = Lumiq::PlayController::Instance();
     Lumiq::Board* board = play->CurrentBoard();
     Lumiq::SelectQueueGroup* tray = play->QueueGroup();
-    const std::optional<int> id =
-        Lumiq::MovePlanner::ThumbChoice(Lumiq::MovePlanner::FromBoard(*board), tray->GetAllowQueueCount());
-    if (!id) return nullptr;
-    Lumiq::Tile* tile = board->GetTile(*id);
-    return tile && tile->IsActivated && !tile->IsSelected() ? tile : nullptr;
+    const std::optional<int> id = Lumiq::MovePlanner::ThumbChoice(board->Model(), tray->GetAllowQueueCount());
+    if (!id || !board->Model().IsFree(*id)) return nullptr;
+    return board->GetTile(*id);
 }
 
 }  // namespace app

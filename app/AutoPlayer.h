@@ -4,10 +4,18 @@
 // player has (mouse presses on tiles and on the real buttons of the screens and dialogs), then
 // quits. It plays as a careful player would: it completes or extends the tray's patterns first,
 // looking ahead for an order of takes that clears the board (and otherwise takes the picture with
-// the most free copies), uses Undo or Shuffle when the tray is
-// about to fill, watches a rewarded video when one is offered and declines an offer that comes back. After a loss it retries.
+// the most free copies), uses Undo or Shuffle when the tray is about to fill, watches a rewarded
+// video when one is offered and declines an offer that comes back. After a loss it retries.
+//
+// Styles: `plan` lets every take settle before the next (0.3 s); `thumb` plays by rules of thumb
+// only, as a casual player would; `fast` follows the plan at a quick human pace, 50-150 ms between
+// taps, any tile the rules say is free, never waiting for an animation. Whatever the style, the
+// bot gives up with exit code 1 when the level stalls: the board shows no free tile while tiles
+// are left and the tray has room.
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,13 +31,18 @@ class Tile;
 
 namespace app {
 
+enum class AutoplayStyle { Plan, Thumb, Fast };
+
 class AutoPlayer : public engine::Component {
 public:
     static constexpr int kMaxAttemptsPerLevel = 12;
+    // Game seconds the board may show no free tile, with tiles left and room in the tray, before
+    // the level counts as stalled.
+    static constexpr double kStallSeconds = 2.0;
 
-    // With `lookAhead` the bot plans a clearing line with the solver's search; without it, it
-    // plays by rules of thumb only, as a casual player would (a measure of how hard a level feels).
-    explicit AutoPlayer(int levels, bool lookAhead = true) : levelsToPlay_(levels), lookAhead_(lookAhead) {}
+    AutoPlayer(int levels, AutoplayStyle style) : levelsToPlay_(levels), style_(style) {}
+    // The plan (look-ahead) or thumb style.
+    AutoPlayer(int levels, bool lookAhead) : AutoPlayer(levels, lookAhead ? AutoplayStyle::Plan : AutoplayStyle::Thumb) {}
 
     int levelsCleared() const { return levelsCleared_; }
     // 0 when the bot finished its levels; 1 when it gave up.
@@ -56,9 +69,15 @@ private:
     static const Lumiq::Tile* TopTileAt(engine::Vector2 screen);
     // True while a layer of the board is still animating into place.
     static bool BoardMoving(const Lumiq::Board& board);
+    // The pause after a tap: the tray settles, or a quick finger's 50-150 ms.
+    float TapPause();
+    // Gives up when the board shows no free tile while tiles are left and the tray has room.
+    bool Stalled(const Lumiq::Board& board);
 
     int levelsToPlay_;
-    bool lookAhead_;
+    AutoplayStyle style_;
+    std::mt19937 pace_{0x5EEDu};  // the fast style's gaps between taps, the same on every run
+    double noFreeTileSince_ = -1.0;
     int levelsCleared_ = 0;
     int attempts_ = 0;      // on the current level
     int undosThisLevel_ = 0;

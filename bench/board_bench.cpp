@@ -22,6 +22,8 @@
 #include "GameData/Scenes/Templates.h"
 #include "GameData/Scripts/InGame/BData.h"
 #include "GameData/Scripts/InGame/Board.h"
+#include "GameData/Scripts/InGame/MovePlanner.h"
+#include "GameData/Scripts/InGame/PlayModel.h"
 #include "GameData/Scripts/InGame/LData.h"
 #include "GameData/Scripts/InGame/TData.h"
 #include "GameData/Scripts/InGame/Tile.h"
@@ -161,8 +163,21 @@ BENCHMARK(BM_UpdateLayers_Synthetic)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oNSquared);
 
-// During play some tiles stand in the tray: they are skipped by the pair test but the draw
-// orders of the tiles on the board are still all recomputed.
+// Plays the largest level by the rules of thumb, every take settled, until a third of its tiles
+// have left the board.
+void PlayAThird(Lumiq::Board& board) {
+    Lumiq::PlayModel& model = board.Model();
+    const std::size_t start = model.BoardCount();
+    double now = 0.0;
+    while (model.IsPlaying() && model.BoardCount() * 3 > start * 2) {
+        const std::vector<int> free = model.FreeTiles();
+        if (free.empty()) break;
+        model.Take(Lumiq::MovePlanner::ThumbChoice(model, model.AllowedCount()).value_or(free.front()), now += 1.0);
+        model.Settle();
+    }
+}
+
+// During play some tiles stand in the tray and some are gone; the board shows the rest.
 void BM_UpdateLayers_MidPlay(benchmark::State& state) {
     BoardWorld w;
     const BoardWorld::Largest largest = w.FindLargest();
@@ -171,19 +186,42 @@ void BM_UpdateLayers_MidPlay(benchmark::State& state) {
         state.SkipWithError("no shipped level could be opened");
         return;
     }
-    // Take every third tile without animation, as the snapshot read-back places tiles.
-    int taken = 0;
-    for (std::size_t i = 0; i < board->TileList().size(); i += 3)
-        if (Lumiq::Tile* t = board->TileList()[i].Get()) {
-            t->MoveToQueue({0.0f, -6.0f, 0.0f}, 0.95f, nullptr, true);
-            ++taken;
-        }
+    PlayAThird(*board);
     for (auto _ : state) board->UpdateLayers();
     state.counters["tiles"] = static_cast<double>(board->TileList().size());
-    state.counters["taken"] = taken;
+    state.counters["taken"] = static_cast<double>(board->Model().UsedCount());
     state.counters["free"] = FreeTiles(*board);
 }
 BENCHMARK(BM_UpdateLayers_MidPlay)->Unit(benchmark::kMicrosecond);
+
+// What a move costs the rules now that covering is kept up move by move: a take of a free tile of
+// the largest level and its undo (each updates the tiles it lies on), on the board of the middle
+// of a game.
+void BM_TakeAndUndo_MidPlay(benchmark::State& state) {
+    BoardWorld w;
+    const BoardWorld::Largest largest = w.FindLargest();
+    Lumiq::Board* board = largest.level > 0 ? w.Open(largest.level) : nullptr;
+    if (board == nullptr) {
+        state.SkipWithError("no shipped level could be opened");
+        return;
+    }
+    PlayAThird(*board);
+    Lumiq::PlayModel& model = board->Model();
+    const std::vector<int> free = model.FreeTiles();
+    if (free.empty() || model.IsTrayFull()) {
+        state.SkipWithError("no free tile to take in the middle of the game");
+        return;
+    }
+    std::size_t next = 0;
+    double now = 0.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(model.Take(free[next++ % free.size()], now));
+        benchmark::DoNotOptimize(model.Undo(now));
+        now += 1.0;
+    }
+    state.counters["tiles"] = static_cast<double>(model.TileCount());
+}
+BENCHMARK(BM_TakeAndUndo_MidPlay)->Unit(benchmark::kMicrosecond);
 
 // The covering rule on bare numbers: for every tile, is any tile of a higher layer within 0.9?
 void BM_CoverPairs_Plain(benchmark::State& state) {

@@ -134,7 +134,7 @@ private:
         Lumiq::SelectQueueGroup* tray = play->QueueGroup();
         if (tray == nullptr) return nullptr;
         std::map<int, int> inTray;
-        for (const auto& ref : tray->TileList)
+        for (const auto& ref : tray->TileList())
             if (const Lumiq::Tile* t = ref.Get()) ++inTray[t->PatternIndex];
         const int room = tray->GetAllowQueueCount() - tray->GetUsedQueueCount();
         std::map<int, int> freeCopies;

@@ -28,7 +28,6 @@
 #include <unistd.h>
 
 #include "GameData/Scenes/SceneKit.h"
-#include "GameData/Scripts/Controllers/PlayController.h"
 #include "GameData/Scripts/InGame/Board.h"
 #include "GameData/Scripts/InGame/LevelData.h"
 #include "GameData/Scripts/InGame/MovePlanner.h"
@@ -112,13 +111,13 @@ engine::Template PlainTile() {
     };
 }
 
-// Deals the level with `seed` the way the play scene does; the tiles as the search sees them.
-std::optional<std::vector<Lumiq::MovePlanner::TileState>> Deal(engine::World& world, Lumiq::LevelManager& levels,
-                                                               int level, int seed) {
+// Deals the level with `seed` the way the play scene does; the level's rules as they start.
+std::optional<Lumiq::PlayModel> Deal(engine::World& world, Lumiq::LevelManager& levels, const Lumiq::BoardSetup& setup,
+                                     int level, int seed) {
     Nobrin::ListArray::ArrayControl::Seed(seed);
-    Lumiq::Board* board = levels.GetBoardFromJSon(level);
+    Lumiq::Board* board = levels.GetBoardFromJSon(level, setup);
     if (board == nullptr) return std::nullopt;
-    std::vector<Lumiq::MovePlanner::TileState> tiles = Lumiq::MovePlanner::FromBoard(*board);
+    Lumiq::PlayModel tiles = board->Model();
     engine::Destroy(board->gameObject());
     world.Step();  // lets the board go
     return tiles;
@@ -147,20 +146,16 @@ int main(int argc, char** argv) {
             if (auto items = Nobrin::DB::JSONHelper::FromJson<Lumiq::LevelData>(*text, "level list 'levelinfo'"))
                 levels->LevelList = *items;
 
-        // The play scene's pattern pictures, on a controller that never starts: the board deals
-        // from them. Its object is put to sleep at once so that stepping the world leaves it be.
-        engine::GameObject* playObject = engine::GameObject::Create("PlayController");
-        auto* play = playObject->AddComponent<Lumiq::PlayController>();
-        play->Patterns = Lumiq::Scenes::PatternPictures();
-        Lumiq::PlayController::Instance();
-        playObject->SetActive(false);
+        // The play scene's pattern pictures and tray: the board deals from them.
+        Lumiq::BoardSetup setup;
+        setup.patterns = Lumiq::Scenes::PatternPictures();
 
         const int deals = o.deals > 0 ? o.deals : 1;
         int won = 0, lost = 0, undecided = 0, casualWon = 0;
         std::vector<double> millis;
         for (int d = 0; d < deals; ++d) {
             const int seed = o.seed + d;
-            const auto tiles = Deal(world, *levels, o.level, seed);
+            const auto tiles = Deal(world, *levels, setup, o.level, seed);
             if (!tiles) {
                 std::cerr << "levelsolve: level " << o.level << " could not be built\n";
                 status = 2;
@@ -184,7 +179,7 @@ int main(int argc, char** argv) {
                     std::cout << (r.outcome == Lumiq::MovePlanner::Outcome::NoSolution ? "no solution" : "undecided")
                               << "\n";
                 }
-                std::cerr << "level " << o.level << " seed " << seed << ": " << tiles->size() << " tiles, " << r.nodes
+                std::cerr << "level " << o.level << " seed " << seed << ": " << tiles->TileCount() << " tiles, " << r.nodes
                           << " states, " << millis.back() << " ms\n";
             }
         }

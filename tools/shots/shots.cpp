@@ -180,7 +180,7 @@ void Take(Lumiq::Tile* tile) {
 int TrayCount(int pattern) {
     int n = 0;
     Lumiq::SelectQueueGroup* tray = Lumiq::PlayController::Instance()->QueueGroup();
-    for (const auto& ref : tray->TileList)
+    for (const auto& ref : tray->TileList())
         if (Lumiq::Tile* t = ref.Get(); t && t->PatternIndex == pattern) ++n;
     return n;
 }

@@ -1,12 +1,11 @@
 #include "tools/soak/PlayInvariants.h"
 
 #include <cmath>
-#include <map>
 #include <set>
-#include <sstream>
 
 #include "GameData/Scripts/InGame/Board.h"
 #include "GameData/Scripts/InGame/Layer.h"
+#include "GameData/Scripts/InGame/PlayModel.h"
 #include "GameData/Scripts/InGame/SelectQueue.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
@@ -15,6 +14,7 @@
 namespace soak {
 
 using Lumiq::Board;
+using Lumiq::PlayModel;
 using Lumiq::SelectQueue;
 using Lumiq::SelectQueueGroup;
 using Lumiq::Tile;
@@ -30,163 +30,80 @@ float DistanceXY(engine::Vector3 a, engine::Vector3 b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-std::string Id(const Tile* tile) { return std::to_string(tile->UniqueID); }
+std::string Id(int id) { return std::to_string(id); }
 
-std::string Row(const std::vector<const Tile*>& row) {
-    std::ostringstream out;
-    out << "[";
-    for (std::size_t i = 0; i < row.size(); ++i)
-        out << (i ? " " : "") << (row[i] ? Id(row[i]) + ":" + std::to_string(row[i]->PatternIndex) : "-");
-    out << "]";
-    return out.str();
-}
+}  // namespace
 
-void CheckTray(const SelectQueueGroup& tray, std::vector<std::string>& breaks) {
-    auto fail = [&](const std::string& what) { breaks.push_back("tray: " + what); };
+std::vector<std::string> PlayInvariants::Check(const Board& board, const SelectQueueGroup& tray, int levelTileCount,
+                                               bool settled) {
+    std::vector<std::string> breaks;
+    auto fail = [&](const std::string& what) { breaks.push_back(what); };
+    const PlayModel& model = board.Model();
 
-    // The row as the slots show it: a tile or nothing per slot, in slot order.
-    std::vector<const Tile*> row;
-    for (std::size_t i = 0; i < tray.QueueList.size(); ++i) {
-        const SelectQueue* slot = tray.QueueList[i].Get();
-        if (!slot) {
-            fail("slot " + std::to_string(i) + " is gone");
-            return;
-        }
-        if (slot->Index != static_cast<int>(i))
-            fail("slot at position " + std::to_string(i) + " has index " + std::to_string(slot->Index));
-        const Tile* tile = slot->OverlapTile.Get();
-        if (tile && slot->IsLocked) fail("tile " + Id(tile) + " stands in locked slot " + std::to_string(i));
-        row.push_back(tile);
-    }
-    const std::string shown = Row(row);
+    for (const std::string& rule : model.BrokenRules(settled)) fail("rules: " + rule);
 
-    std::size_t used = 0;
-    while (used < row.size() && row[used]) ++used;
-    for (std::size_t i = used; i < row.size(); ++i)
-        if (row[i]) fail("gap before slot " + std::to_string(i) + " in " + shown);
-
-    std::set<const Tile*> inSlots;
-    for (const Tile* tile : row)
-        if (tile && !inSlots.insert(tile).second) fail("tile " + Id(tile) + " stands in two slots: " + shown);
-
-    const int allowed = tray.GetAllowQueueCount();
-    if (static_cast<int>(inSlots.size()) > allowed)
-        fail(std::to_string(inSlots.size()) + " tiles in " + std::to_string(allowed) + " unlocked slots: " + shown);
-
-    std::set<const Tile*> taken;
-    for (const auto& ref : tray.TileList) {
-        const Tile* tile = ref.Get();
-        if (!tile) {
-            fail("the taking-order list holds a destroyed tile");
-            continue;
-        }
-        if (!taken.insert(tile).second) fail("tile " + Id(tile) + " is twice in the taking-order list");
-        if (!inSlots.count(tile)) fail("tile " + Id(tile) + " is in the taking-order list but in no slot: " + shown);
-    }
-    for (const Tile* tile : inSlots)
-        if (!taken.count(tile)) fail("tile " + Id(tile) + " stands in a slot but is not in the taking-order list");
-
-    // Pictures together, and none three times.
-    std::map<int, int> count;
-    std::map<int, std::size_t> lastAt;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const Tile* tile = row[i];
-        if (!tile) continue;
-        const int pattern = tile->PatternIndex;
-        if (count[pattern]++ > 0 && lastAt[pattern] + 1 != i)
-            fail("picture " + std::to_string(pattern) + " is split: " + shown);
-        lastAt[pattern] = i;
-    }
-    for (const auto& [pattern, n] : count)
-        if (n >= 3) fail(std::to_string(n) + " tiles of picture " + std::to_string(pattern) + " left after settling: " + shown);
-
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const Tile* tile = row[i];
-        if (!tile) continue;
-        if (!tile->IsSelected()) fail("tile " + Id(tile) + " stands in the tray but is not taken");
-        const SelectQueue* slot = tray.QueueList[i].Get();
-        const float off = DistanceXY(tile->transform()->position(), slot->transform()->position());
-        if (off > kPlaceTolerance)
-            fail("tile " + Id(tile) + " stands " + std::to_string(off) + " away from its slot " + std::to_string(i));
-    }
-}
-
-void CheckBoard(const Board& board, const SelectQueueGroup& tray, int levelTileCount, std::vector<std::string>& breaks) {
-    auto fail = [&](const std::string& what) { breaks.push_back("board: " + what); };
-
-    std::set<const Tile*> listed;
-    std::set<int> ids;
-    for (const auto& ref : board.TileList()) {
-        const Tile* tile = ref.Get();
-        if (!tile) {
-            fail("the tile list holds a destroyed tile");
-            continue;
-        }
-        if (!listed.insert(tile).second) fail("tile " + Id(tile) + " is twice in the tile list");
-        if (!ids.insert(tile->UniqueID).second) fail("two tiles carry the id " + Id(tile));
-        if (tile->UniqueID < 0 || tile->UniqueID >= levelTileCount)
-            fail("tile id " + Id(tile) + " is outside 0.." + std::to_string(levelTileCount - 1));
-    }
-    const int gone = levelTileCount - static_cast<int>(listed.size());
+    const int left = static_cast<int>(model.TileCount());
+    const int gone = levelTileCount - left;
     if (gone < 0 || gone % 3 != 0)
-        fail(std::to_string(listed.size()) + " of " + std::to_string(levelTileCount) +
+        fail("board: " + std::to_string(left) + " of " + std::to_string(levelTileCount) +
              " tiles left: the gone ones do not come in threes");
 
-    std::set<const Tile*> inLayers;
+    // The layers' lists hold exactly the tiles not gone.
+    std::set<int> listed;
+    for (int id : model.ListOrder()) listed.insert(id);
+    std::set<int> inLayers;
     for (const auto& layerRef : board.LayerList) {
         const Lumiq::Layer* layer = layerRef.Get();
         if (!layer) continue;
         for (const auto& ref : layer->TileList) {
             const Tile* tile = ref.Get();
             if (!tile) {
-                fail("layer " + std::to_string(layer->Index) + " holds a destroyed tile");
+                fail("board: layer " + std::to_string(layer->Index) + " holds a destroyed tile");
                 continue;
             }
-            if (!inLayers.insert(tile).second) fail("tile " + Id(tile) + " is in two layer lists");
+            if (!inLayers.insert(tile->UniqueID).second) fail("board: tile " + Id(tile->UniqueID) + " is in two layer lists");
             if (tile->LayerIndex != layer->Index)
-                fail("tile " + Id(tile) + " of layer " + std::to_string(tile->LayerIndex) + " is listed in layer " +
-                     std::to_string(layer->Index));
+                fail("board: tile " + Id(tile->UniqueID) + " of layer " + std::to_string(tile->LayerIndex) +
+                     " is listed in layer " + std::to_string(layer->Index));
         }
     }
-    for (const Tile* tile : listed)
-        if (!inLayers.count(tile)) fail("tile " + Id(tile) + " is on the board's list but in no layer");
-    for (const Tile* tile : inLayers)
-        if (!listed.count(tile)) fail("tile " + Id(tile) + " is in a layer but not on the board's list (neither on the board, in the tray nor gone)");
+    if (inLayers != listed) fail("board: the layers' lists are not the tiles left");
 
-    std::set<const Tile*> inTray;
-    for (const auto& ref : tray.TileList)
-        if (const Tile* tile = ref.Get()) {
-            inTray.insert(tile);
-            if (!listed.count(tile)) fail("tray tile " + Id(tile) + " is not on the board's list");
+    // What each tile shows against what the rules say.
+    for (int id : model.ListOrder()) {
+        const PlayModel::Tile& rules = *model.Find(id);
+        const Tile* tile = board.GetTile(id);
+        if (!tile) {
+            fail("board: tile " + Id(id) + " has no scene object");
+            continue;
         }
-
-    std::vector<const Tile*> onBoard;
-    for (const Tile* tile : listed) {
-        if (inTray.count(tile)) continue;
-        if (tile->IsSelected()) fail("tile " + Id(tile) + " is taken but not in the tray");
-        onBoard.push_back(tile);
+        const bool inTray = rules.place == PlayModel::Place::Tray;
+        if (tile->IsSelected() != inTray)
+            fail("board: tile " + Id(id) + (inTray ? " is in the tray but not shown taken" : " is on the board but shown taken"));
+        if (!settled) continue;
+        if (inTray) {
+            if (!tile->IsActivated) fail("tray: tile " + Id(id) + " is veiled");
+        } else {
+            if (tile->IsActivated != rules.free)
+                fail("board: tile " + Id(id) + (rules.free ? " is free but shown covered" : " is covered but shown free"));
+            const float off = DistanceXY(tile->transform()->position(), tile->OriginPos);
+            if (off > kPlaceTolerance)
+                fail("board: tile " + Id(id) + " stands " + std::to_string(off) + " away from its place");
+        }
     }
-    for (const Tile* low : onBoard) {
-        const Tile* cover = nullptr;
-        for (const Tile* high : onBoard)
-            if (Board::Covers(high->LayerIndex, high->OriginPos.xy(), low->LayerIndex, low->OriginPos.xy())) {
-                cover = high;
-                break;
-            }
-        if (low->IsActivated && cover)
-            fail("tile " + Id(low) + " is free although tile " + Id(cover) + " covers it");
-        if (!low->IsActivated && !cover) fail("tile " + Id(low) + " is covered although nothing covers it");
-        const float off = DistanceXY(low->transform()->position(), low->OriginPos);
-        if (off > kPlaceTolerance) fail("tile " + Id(low) + " on the board stands " + std::to_string(off) + " away from its place");
+
+    if (settled) {
+        for (const auto& ref : tray.QueueList) {
+            const SelectQueue* slot = ref.Get();
+            if (!slot) continue;
+            const Tile* tile = slot->OverlapTile();
+            if (!tile) continue;
+            const float off = DistanceXY(tile->transform()->position(), slot->transform()->position());
+            if (off > kPlaceTolerance)
+                fail("tray: tile " + Id(tile->UniqueID) + " stands " + std::to_string(off) + " away from its slot " +
+                     std::to_string(slot->Index));
+        }
     }
-}
-
-}  // namespace
-
-std::vector<std::string> PlayInvariants::Check(const Board& board, const SelectQueueGroup& tray, int levelTileCount) {
-    std::vector<std::string> breaks;
-    CheckTray(tray, breaks);
-    CheckBoard(board, tray, levelTileCount, breaks);
     return breaks;
 }
 

@@ -34,6 +34,12 @@ using engine::World;
 namespace {
 
 constexpr float kSettle = 0.6f;      // a take, a match or an undo has finished moving by then
+// A quick player's gaps between taps, and how often and how long a quick run is.
+constexpr float kFastTapMin = 0.05f;
+constexpr float kFastTapMax = 0.15f;
+constexpr double kQuickRunChance = 0.12;
+constexpr int kQuickRunMin = 3;
+constexpr int kQuickRunMax = 9;
 constexpr float kQuickTap = 0.08f;   // a second tap on the same tile, as an impatient finger makes
 constexpr float kButtonPause = 0.6f; // a screen finishes its animation
 constexpr float kBoardPopIn = 1.2f;  // the layers of a new board have popped in
@@ -117,9 +123,10 @@ void SoakPlayer::Update() {
         Press(at, pause);
         return;
     }
-    if (checkDue_ && world.time() - lastActionAt_ >= kSettle - 1e-3) {
-        checkDue_ = false;
-        CheckInvariants();
+    {
+        const bool settledNow = checkDue_ && world.time() - lastActionAt_ >= kSettle - 1e-3;
+        if (settledNow) checkDue_ = false;
+        CheckInvariants(settledNow);
     }
     if (world.time() - lastProgressAt_ > kStallSeconds) {
         Lumiq::MessageController* host = Lumiq::MessageController::Instance();
@@ -174,7 +181,7 @@ void SoakPlayer::Observe() {
     }
     if (board) {
         const std::size_t tiles = board->TileList().size();
-        const std::size_t inTray = play->QueueGroup() ? play->QueueGroup()->TileList.size() : 0;
+        const std::size_t inTray = static_cast<std::size_t>(board->Model().UsedCount());
         if (tiles != lastTileCount_ || inTray != lastTrayCount_) {
             lastTileCount_ = tiles;
             lastTrayCount_ = inTray;
@@ -219,15 +226,37 @@ int SoakPlayer::LevelTileCount(int level) {
 
 // ---- checks -------------------------------------------------------------------------------
 
-void SoakPlayer::CheckInvariants() {
+void SoakPlayer::CheckInvariants(bool settled) {
     Lumiq::PlayController* play = Lumiq::PlayController::Instance();
     // Won, lost or between levels: the tiles are celebrating, tumbling or not there yet.
-    if (!IsPlaying(play) || !attemptOpen_) return;
+    if (!IsPlaying(play) || !attemptOpen_) {
+        veiledSince_.clear();
+        return;
+    }
     Lumiq::Board* board = play->CurrentBoard();
     Lumiq::SelectQueueGroup* tray = play->QueueGroup();
     if (!board || !tray) return;
+    // A settled tray: the last move has finished moving and no test is pending.
+    settled = settled && !board->Model().HasPendingJudgement();
     ++tally_.checks;
-    for (const std::string& broken : PlayInvariants::Check(*board, *tray, levelTiles_)) Break(broken);
+    for (const std::string& broken : PlayInvariants::Check(*board, *tray, levelTiles_, settled)) Break(broken);
+    CheckReveals(*board);
+}
+
+void SoakPlayer::CheckReveals(const Lumiq::Board& board) {
+    const double now = World::Current().time();
+    std::map<int, double> still;
+    for (int id : board.Model().FreeTiles()) {
+        const Lumiq::Tile* tile = board.GetTile(id);
+        if (!tile || tile->IsActivated) continue;
+        const auto seen = veiledSince_.find(id);
+        const double since = seen != veiledSince_.end() ? seen->second : now;
+        if (now - since > kRevealSeconds && now - since - World::Current().deltaTime() <= kRevealSeconds)
+            Break("tile " + std::to_string(id) + " is free but still shown covered " +
+                  std::to_string(kRevealSeconds) + " s later");
+        still[id] = since;
+    }
+    veiledSince_ = std::move(still);
 }
 
 // ---- screens ------------------------------------------------------------------------------
@@ -337,9 +366,15 @@ void SoakPlayer::HandlePlay() {
     if (!IsPlaying(play)) return;
     Lumiq::Board* board = play->CurrentBoard();
     Lumiq::SelectQueueGroup* tray = play->QueueGroup();
-    if (!board || !tray || world.time() - boardSince_ < kBoardPopIn) return;
+    if (!board || !tray) return;
+    // A quick run goes on whatever moves; otherwise the board's pop-in is let finish first.
+    if (quickTapsLeft_ == 0 && world.time() - boardSince_ < kBoardPopIn) return;
     const std::vector<Lumiq::Tile*> free = FreeTiles(*board);
-    if (free.empty()) return;  // tiles still landing
+    if (free.empty()) return;
+    if (quickTapsLeft_ == 0 && Chance(kQuickRunChance))
+        quickTapsLeft_ = std::uniform_int_distribution<int>(kQuickRunMin, kQuickRunMax)(random_);
+    const bool quick = quickTapsLeft_ > 0;
+    const float pause = quick ? std::uniform_real_distribution<float>(kFastTapMin, kFastTapMax)(random_) : kSettle;
 
     engine::GameObject* canvasObject = world.Find("PlayCanvas");
     engine::Component* canvas = canvasObject ? canvasObject->GetComponent<engine::Canvas>() : nullptr;
@@ -350,7 +385,9 @@ void SoakPlayer::HandlePlay() {
         checkDue_ = true;
         return PressButtonNamed(canvas, button, kSettle);
     };
-    if (r < 0.04 && !tray->TileList.empty()) {
+    if (quick) {
+        // A quick run is taps only.
+    } else if (r < 0.04 && !tray->TileList().empty()) {
         ++tally_.undos;
         if (other("Undo")) return;
     } else if (r < 0.07) {
@@ -367,7 +404,7 @@ void SoakPlayer::HandlePlay() {
     }
 
     Lumiq::Tile* tile = nullptr;
-    const int room = tray->GetAllowQueueCount() - static_cast<int>(tray->TileList.size());
+    const int room = tray->GetAllowQueueCount() - tray->GetUsedQueueCount();
     if (room >= kRoomForCarelessTake && Chance(0.15)) {
         std::vector<Lumiq::Tile*> anyFree = free;
         tile = Pick(anyFree);
@@ -382,7 +419,7 @@ void SoakPlayer::HandlePlay() {
         // Every take would crowd the tray: an item helps (a few times), or else any tile will do.
         ++itemsWhileStuck_;
         Lumiq::OptionManager* options = Lumiq::OptionManager::Instance();
-        if (!tray->TileList.empty() && options && options->UndoCount() > 0) {
+        if (!tray->TileList().empty() && options && options->UndoCount() > 0) {
             ++tally_.undos;
             if (other("Undo")) return;
         }
@@ -395,22 +432,25 @@ void SoakPlayer::HandlePlay() {
         std::vector<Lumiq::Tile*> anyFree = free;
         tile = Pick(anyFree);
     }
-    TapTile(tile, kSettle);
+    if (quick) {
+        --quickTapsLeft_;
+        ++tally_.fastMoves;
+    }
+    TapTile(tile, pause);
 }
 
+// The tiles a tap would take now: those the rules say are free (a quick player does not wait for
+// a veil to lift).
 std::vector<Lumiq::Tile*> SoakPlayer::FreeTiles(Lumiq::Board& board) const {
     std::vector<Lumiq::Tile*> free;
-    for (const auto& ref : board.TileList())
-        if (Lumiq::Tile* t = ref.Get(); t && t->IsActivated && !t->IsSelected()) free.push_back(t);
+    for (int id : board.Model().FreeTiles())
+        if (Lumiq::Tile* t = board.GetTile(id)) free.push_back(t);
     return free;
 }
 
 Lumiq::Tile* SoakPlayer::PlannedTile(Lumiq::Board& board) {
     Lumiq::SelectQueueGroup* tray = Lumiq::PlayController::Instance()->QueueGroup();
-    auto freeTile = [&](int id) -> Lumiq::Tile* {
-        Lumiq::Tile* t = board.GetTile(id);
-        return t && t->IsActivated && !t->IsSelected() ? t : nullptr;
-    };
+    auto freeTile = [&](int id) -> Lumiq::Tile* { return board.Model().IsFree(id) ? board.GetTile(id) : nullptr; };
     if (!plan_.empty()) {
         if (Lumiq::Tile* next = freeTile(plan_.front())) {
             plan_.erase(plan_.begin());
@@ -419,8 +459,7 @@ Lumiq::Tile* SoakPlayer::PlannedTile(Lumiq::Board& board) {
         plan_.clear();
     }
     if (planFailed_) return nullptr;
-    const auto line =
-        Lumiq::MovePlanner::FindClearingLine(Lumiq::MovePlanner::FromBoard(board), tray->GetAllowQueueCount());
+    const auto line = Lumiq::MovePlanner::FindClearingLine(board.Model(), tray->GetAllowQueueCount());
     if (!line || line->empty()) {
         planFailed_ = true;
         return nullptr;
@@ -437,12 +476,12 @@ Lumiq::Tile* SoakPlayer::PlannedTile(Lumiq::Board& board) {
 Lumiq::Tile* SoakPlayer::SensibleTile(Lumiq::Board& board) const {
     Lumiq::SelectQueueGroup* tray = Lumiq::PlayController::Instance()->QueueGroup();
     std::map<int, int> inTray;
-    for (const auto& ref : tray->TileList)
+    for (const auto& ref : tray->TileList())
         if (const Lumiq::Tile* t = ref.Get()) ++inTray[t->PatternIndex];
     const std::vector<Lumiq::Tile*> free = FreeTiles(board);
     std::map<int, int> freeCount;
     for (const Lumiq::Tile* t : free) ++freeCount[t->PatternIndex];
-    const int roomAfter = tray->GetAllowQueueCount() - static_cast<int>(tray->TileList.size()) - 1;
+    const int roomAfter = tray->GetAllowQueueCount() - tray->GetUsedQueueCount() - 1;
     Lumiq::Tile* best = nullptr;
     int bestScore = 0;
     for (Lumiq::Tile* t : free) {

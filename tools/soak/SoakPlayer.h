@@ -8,9 +8,13 @@
 // dialog at random, switches the theme and the other options, goes to the previous or next level,
 // restarts, and leaves for the main menu and comes back.
 //
-// After every move, once the tray has settled, it checks the tray's and the board's rules
-// (PlayInvariants) and keeps every break with the level and the game time. It also counts a
-// stretch of game time in which nothing at all happens as a break (the game stopped answering).
+// Now and then it plays a quick run of taps, 50-150 ms apart, as a fast player does, without
+// waiting for anything to land.
+//
+// After every frame it checks the level's rules and what the board shows of them
+// (PlayInvariants), the checks of a settled tray once the tray has settled, and that no tile the
+// rules free stays veiled; it keeps every break with the level and the game time. It also counts
+// a stretch of game time in which nothing at all happens as a break (the game stopped answering).
 
 #include <cstdint>
 #include <deque>
@@ -43,6 +47,7 @@ struct SoakTally {
     int left = 0;  // levels left unfinished (previous, next, restart, exit)
     int moves = 0;
     int plannedMoves = 0;
+    int fastMoves = 0;  // taps of a quick run
     int checks = 0;
     int undos = 0;
     int shuffles = 0;
@@ -66,6 +71,8 @@ class SoakPlayer : public engine::Component {
 public:
     // Game seconds without anything happening before the game counts as stuck.
     static constexpr double kStallSeconds = 600.0;
+    // A tile the rules have freed shows free by then (its cover has long landed in the tray).
+    static constexpr double kRevealSeconds = 0.5;
 
     // Plays until `levels` levels were cleared or lost. `onLevelEnded` runs after each one.
     SoakPlayer(int levels, std::uint32_t seed, std::function<void(const SoakTally&)> onLevelEnded);
@@ -102,7 +109,9 @@ private:
     void HandleMainMenu();
     bool HandleResultPopups();
     void HandlePlay();
-    void CheckInvariants();
+    void CheckInvariants(bool settled);
+    // No tile stays veiled long after the rules freed it.
+    void CheckReveals(const Lumiq::Board& board);
 
     Lumiq::Tile* PlannedTile(Lumiq::Board& board);
     Lumiq::Tile* SensibleTile(Lumiq::Board& board) const;
@@ -133,6 +142,8 @@ private:
     std::vector<int> plan_;
     bool planFailed_ = false;
     int itemsWhileStuck_ = 0;
+    int quickTapsLeft_ = 0;  // taps still to come in the current quick run
+    std::map<int, double> veiledSince_;  // tiles free by the rules but shown covered, since when
 
     // The dialog answered last (one answer per dialog is counted).
     engine::Ref<Lumiq::MessageDialog> dialogSeen_;

@@ -218,9 +218,9 @@ int main(int argc, char** argv) {
     const auto wall = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - wallStart);
     std::printf("\nlevels played %d: cleared %d, lost %d (left unfinished %d)\n", tally.played(), tally.cleared,
                 tally.lost, tally.left);
-    std::printf("moves %d (%d planned), checks %d, undo %d, shuffle %d, offers accepted %d / declined %d, "
+    std::printf("moves %d (%d planned, %d in quick runs), checks %d, undo %d, shuffle %d, offers accepted %d / declined %d, "
                 "videos watched %d / closed early %d\n",
-                tally.moves, tally.plannedMoves, tally.checks, tally.undos, tally.shuffles, tally.offersAccepted,
+                tally.moves, tally.plannedMoves, tally.fastMoves, tally.checks, tally.undos, tally.shuffles, tally.offersAccepted,
                 tally.offersDeclined, tally.videosWatched, tally.videosClosedEarly);
     std::printf("theme switches %d, other options %d, previous level %d, next level %d, restarts %d, exits to the menu %d\n",
                 tally.themeSwitches, tally.optionSwitches, tally.previousLevel, tally.nextLevel, tally.restarts,

@@ -1,5 +1,6 @@
 #include "GameData/Scripts/Controllers/PlayController.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "GameData/Scripts/InGame/Board.h"
 #include "GameData/Scripts/InGame/ClearEvent.h"
 #include "GameData/Scripts/InGame/ItemCount.h"
+#include "GameData/Scripts/InGame/MovePlanner.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "GameData/Scripts/Managers/AdManager.h"
@@ -21,7 +23,6 @@
 #include "GameData/Scripts/Managers/SaveProcessManager.h"
 #include "GameData/Scripts/Managers/TransitionManager.h"
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
-#include "Nobrin/ListArray/ArrayControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -85,16 +86,20 @@ void CoverScreen(std::function<void()> then) {
 
 PlayController* PlayController::Instance() { return FindInstance(instance); }
 
-Board* PlayController::CurrentBoard() const { return currentBoard.Get(); }
+Board* PlayController::CurrentBoard() const { return currentBoard_.Get(); }
 
 SelectQueueGroup* PlayController::QueueGroup() const { return SelectQueue.Get(); }
+
+int PlayController::ComboCount() const {
+    const Board* board = CurrentBoard();
+    return board ? board->Model().ComboCount() : 0;
+}
 
 // ---- creation and start -------------------------------------------------------------------
 
 void PlayController::Awake() {
     if (TransitionManager* transition = TransitionManager::Instance()) transition->Show(true);
-    isCleared_ = true;
-    isGameOver_ = true;
+    state_ = PlayState::Waiting;
 
     if (ClearElement) ClearElement->Init();
     if (SelectQueue) SelectQueue->Init();
@@ -108,85 +113,153 @@ void PlayController::Awake() {
 }
 
 void PlayController::Start() {
-    ShuffleTiles.emplace();
     // The scene opens from the main menu. Every later change of level inside it deals afresh.
     OpenLevel(SelectedLevel(), true);
+}
+
+void PlayController::Update() {
+    Board* board = CurrentBoard();
+    if (board == nullptr || !board->Model().HasPendingJudgement()) return;
+    Present(board->Model().Advance(engine::Time::time()));
+}
+
+// ---- showing what the rules said ------------------------------------------------------------
+
+void PlayController::Present(const PlayModel::Events& events, bool init) {
+    Board* board = CurrentBoard();
+    SelectQueueGroup* tray = QueueGroup();
+    if (board == nullptr) return;
+    using Kind = PlayModel::EventKind;
+    bool rowChanged = false;
+    auto showRow = [&] {
+        if (rowChanged && tray) tray->ShowRow(init);
+        rowChanged = false;
+    };
+    for (const PlayModel::Event& e : events) {
+        switch (e.kind) {
+            case Kind::Taken:
+                if (Tile* tile = board->GetTile(e.ids.front())) {
+                    tile->Select();
+                    tile->ShowFree(true);  // a tile in the tray is never veiled
+                }
+                break;
+            case Kind::Refused:
+                break;
+            case Kind::Returned:
+                if (Tile* tile = board->GetTile(e.ids.front())) {
+                    tile->UnSelect();
+                    tile->ReturnOriginPos();
+                }
+                break;
+            case Kind::RowChanged:
+                rowChanged = true;
+                break;
+            case Kind::Freed:
+                // A tile uncovered by a take looks free once the taken tile has landed.
+                board->RevealLater(e.ids, init ? 0.0f : Tile::kQueueMoveDuration);
+                break;
+            case Kind::Covered:
+                // ...and covered again once an undone tile is back on it.
+                board->RevealLater(e.ids, init ? 0.0f : Tile::kReturnDuration);
+                break;
+            case Kind::Matched:
+                showRow();
+                board->ProcessMatchTiles(e.ids);
+                SaveLevel();
+                PlayAudio(e.count >= 2 ? AudioSourceClip::Combo : AudioSourceClip::Match);
+                PlayHaptic(HapticType::UIPOPUP);
+                break;
+            case Kind::Cleared:
+                board->StartRoutine(ClearEvent());
+                break;
+            case Kind::SlotOffered:
+                OfferSlot();
+                break;
+            case Kind::Lost:
+                GameOver();
+                break;
+            case Kind::Reshuffled:
+                board->ShowPatterns(e.ids);
+                break;
+            case Kind::Unlocked:
+                if (tray) tray->ShowLocks(init);
+                break;
+        }
+    }
+    showRow();
 }
 
 // ---- moves --------------------------------------------------------------------------------
 
 void PlayController::SaveLevel() {
-    if (SaveProcessManager* saves = SaveProcessManager::Instance()) saves->Save(CurrentBoard(), QueueGroup());
+    SaveProcessManager* saves = SaveProcessManager::Instance();
+    const Board* board = CurrentBoard();
+    if (saves && board) saves->Save(board->Model(), SelectedLevel());
+}
+
+bool PlayController::AcceptsTouches() const {
+    if (state_ != PlayState::Playing) return false;
+    if (MessageController* messages = MessageController::Instance(); messages && messages->IsOpen()) return false;
+    if (OptionController* options = OptionController::Instance(); options && options->IsOpen()) return false;
+    return true;
 }
 
 void PlayController::AddQueueTile(Tile* tile, bool init) {
-    SelectQueueGroup* tray = QueueGroup();
-    if (!tray || !tile) return;
-    if (init) {
-        tray->AddQueue(tile, true);
-        return;
-    }
-    // An admitted tile is tested by the tray itself once it has settled; a refused one means the
-    // tray is full, which is judged right away.
-    if (!tray->AddQueue(tile, false)) UpdateMatchQueues(false);
+    Board* board = CurrentBoard();
+    if (!board || !tile) return;
+    const PlayModel::Events events = board->Model().Take(tile->UniqueID, engine::Time::time());
+    Present(events, init);
+    if (init) return;
+    // A take, or a take the full tray refused (judged at once): either is the player's move.
+    const bool moved = !events.empty() && (events.front().kind == PlayModel::EventKind::Taken ||
+                                           events.front().refusal == PlayModel::Refusal::TrayFull);
+    if (!moved) return;
     // A refused tile can lose the level on the spot, and a lost level keeps no snapshot.
     if (!IsGameOver()) SaveLevel();
     PlayHaptic(HapticType::MATCH);
 }
 
 void PlayController::UpdateMatchQueues(bool isAfterMatch) {
-    SelectQueueGroup* tray = QueueGroup();
-    if (!tray) return;
+    Board* board = CurrentBoard();
+    if (!board) return;
     // A test still pending from the last moves of a level that has already been won or lost
     // must not end it a second time or offer the extra slot again.
-    if (IsCleared() || IsGameOver()) return;
+    if (state_ != PlayState::Playing) return;
+    Present(board->Model().Judge(isAfterMatch, engine::Time::time()));
+}
 
-    const std::vector<engine::Ref<Tile>> matched = tray->UpdateMatch();
-    if (!matched.empty()) {
-        if (Board* board = CurrentBoard()) board->ProcessMatchTiles(matched);
-        SaveLevel();
-        ++comboCount_;
-        PlayAudio(comboCount_ >= 2 ? AudioSourceClip::Combo : AudioSourceClip::Match);
-        PlayHaptic(HapticType::UIPOPUP);
-        return;
-    }
-
-    if (tray->GetUsedQueueCount() >= tray->GetAllowQueueCount()) {
-        if (tray->IsExistLockedQueue()) {
-            MessageController* messages = MessageController::Instance();
-            // The offer already on screen is still waiting for its answer: a second test of the
-            // same full tray does not stack another one.
-            if (!(unlockOfferOpen_ && messages && messages->IsOpen())) {
-                unlockOfferOpen_ = true;
-                engine::Ref<PlayController> self(this);
-                // Accepting asks for the video that earns the slot; its reward comes back through
-                // EnableLockedQueue. Without a reward the full tray stays in play, and the next
-                // refused tile offers the slot again. Declining loses the level.
-                ShowMessage(
-                    MessageBoxType::Double, "Comment_UnLockQueue",
-                    [self] {
-                        if (PlayController* play = self.Get()) play->unlockOfferOpen_ = false;
-                        ShowRewardAd(ItemType::Slot);
-                    },
-                    [self] {
-                        PlayController* play = self.Get();
-                        if (!play) return;
-                        play->unlockOfferOpen_ = false;
-                        if (!play->IsCleared() && !play->IsGameOver()) play->GameOver();
-                    });
-                PlayAudio(AudioSourceClip::Warn);
-            }
-        } else {
-            GameOver();
-        }
-    }
-
-    if (!isAfterMatch) comboCount_ = 0;
+void PlayController::OfferSlot() {
+    MessageController* messages = MessageController::Instance();
+    // The offer already on screen is still waiting for its answer: a second test of the same full
+    // tray does not stack another one.
+    if (unlockOfferOpen_ && messages && messages->IsOpen()) return;
+    unlockOfferOpen_ = true;
+    engine::Ref<PlayController> self(this);
+    // Accepting asks for the video that earns the slot; its reward comes back through
+    // EnableLockedQueue. Without a reward the full tray stays in play, and the next refused tile
+    // offers the slot again. Declining loses the level.
+    ShowMessage(
+        MessageBoxType::Double, "Comment_UnLockQueue",
+        [self] {
+            if (PlayController* play = self.Get()) play->unlockOfferOpen_ = false;
+            ShowRewardAd(ItemType::Slot);
+        },
+        [self] {
+            PlayController* play = self.Get();
+            if (!play) return;
+            play->unlockOfferOpen_ = false;
+            if (play->State() != PlayState::Playing) return;
+            if (Board* board = play->CurrentBoard()) play->Present(board->Model().GiveUp());
+        });
+    PlayAudio(AudioSourceClip::Warn);
 }
 
 void PlayController::UndoQueueTile() {
-    SelectQueueGroup* tray = QueueGroup();
-    if (!tray || !tray->UndoQueue()) return;
+    Board* board = CurrentBoard();
+    if (!board) return;
+    const PlayModel::Events events = board->Model().Undo(engine::Time::time());
+    if (events.empty()) return;  // nothing in the tray to give back
+    Present(events);
     if (SelectedLevel() == 1) return;  // the first level never uses up an Undo
     if (OptionManager* options = OptionManager::Instance()) {
         const int left = options->UndoCount() - 1;
@@ -202,7 +275,7 @@ void PlayController::OpenChargeDialog(ItemType type) {
 }
 
 void PlayController::DoUndo() {
-    if (IsCleared() || IsGameOver()) return;
+    if (state_ != PlayState::Playing) return;
     OptionManager* options = OptionManager::Instance();
     if (options && options->UndoCount() > 0) {
         UndoQueueTile();
@@ -214,7 +287,7 @@ void PlayController::DoUndo() {
 }
 
 void PlayController::DoShuffle() {
-    if (IsCleared() || IsGameOver()) return;
+    if (state_ != PlayState::Playing) return;
     OptionManager* options = OptionManager::Instance();
     if (!options || options->ShuffleCount() <= 0) {
         OpenChargeDialog(ItemType::Shuffle);
@@ -231,14 +304,7 @@ void PlayController::DoShuffle() {
 }
 
 void PlayController::ShufflePatterns() {
-    Board* board = CurrentBoard();
-    if (!board) return;
-    if (!ShuffleTiles) ShuffleTiles.emplace();
-    ShuffleTiles->Reset();
-    ShuffleTiles->UpdatePatternList(board->TileList());
-    if (SelectQueueGroup* tray = QueueGroup()) ShuffleTiles->DecreaseSelectGroupTiles(tray->TileList);
-    Nobrin::ListArray::ArrayControl::Shuffle(board->TileList());
-    ShuffleTiles->ApplyShuffle(board->TileList());
+    if (Board* board = CurrentBoard()) Present(board->Model().Shuffle());
 }
 
 // ---- recharges ----------------------------------------------------------------------------
@@ -264,7 +330,7 @@ void PlayController::ChargeShuffleCount() {
 }
 
 void PlayController::EnableLockedQueue() {
-    if (SelectQueueGroup* tray = QueueGroup()) tray->UnLockQueue();
+    if (Board* board = CurrentBoard()) Present(board->Model().UnlockSlots());
     SaveLevel();
     PlayAudio(AudioSourceClip::Refill);
     PlayHaptic(HapticType::UIPOPUP);
@@ -274,8 +340,9 @@ void PlayController::EnableLockedQueue() {
 
 void PlayController::GameOver() {
     engine::Log("GameOver!");
-    isCleared_ = false;
-    isGameOver_ = true;
+    state_ = PlayState::Lost;
+    // Lost by the rules too when a caller ends the level itself.
+    if (Board* board = CurrentBoard()) board->Model().GiveUp();
     Invoke(&PlayController::GameOverDelay, kGameOverDelay);
     if (Tutorial) Tutorial->HideTutorial(true);
     ResetSaveData();
@@ -295,8 +362,11 @@ void PlayController::ShowGameOverScreen() {
 engine::Routine PlayController::ClearEvent() {
     // The board runs this on its own object; the controller may be gone by a later step.
     engine::Ref<PlayController> self(this);
-    isCleared_ = true;
-    isGameOver_ = false;
+    // The board is empty by the rules at once; the sequence begins once the last set has
+    // collapsed on screen.
+    co_await engine::WaitForSeconds{Board::kCollapseDuration};
+    if (!self) co_return;
+    state_ = PlayState::Cleared;
     const int level = SelectedLevel();
     engine::Log("Level cleared: " + std::to_string(level));
     if (LevelManager* levels = LevelManager::Instance()) levels->SetSavedLevel(level);
@@ -322,14 +392,17 @@ void PlayController::OpenLevel(int level, bool resumeSaved) {
     CancelInvoke();
     unlockOfferOpen_ = false;
     if (SelectQueueGroup* tray = QueueGroup()) tray->Hide(true);
-    comboCount_ = 0;
     if (Tutorial) Tutorial->HideTutorial(true);
 
     UpdateCurrentLevel(level);
     if (SelectQueueGroup* tray = QueueGroup()) tray->ClearQueue();
 
     LevelManager* levels = LevelManager::Instance();
-    Board* board = levels ? levels->GetBoardFromJSon(level) : nullptr;
+    BoardSetup setup;
+    setup.patterns = Patterns;
+    setup.breakEffect = BreakEffect;
+    if (SelectQueueGroup* tray = QueueGroup()) setup.extraSlots = tray->SlotKinds();
+    Board* board = levels ? levels->GetBoardFromJSon(level, std::move(setup)) : nullptr;
     if (!board) {
         // Both answers leave for the main menu; accepting sends the feedback mail first.
         engine::Ref<PlayController> self(this);
@@ -348,6 +421,8 @@ void PlayController::OpenLevel(int level, bool resumeSaved) {
     UpdateCurrentLevel(level);
     PlaceLevel(board);
     const bool resumed = resumeSaved && CurrentBoard() == board && ResumeSavedLevel(level, board);
+    // A resumed level goes on as it was dealt.
+    if (!resumed && CurrentBoard() == board) MakeDealFair(*board, level);
 
     engine::Ref<PlayController> self(this);
     auto begin = [self, level, resumed] {
@@ -356,8 +431,7 @@ void PlayController::OpenLevel(int level, bool resumeSaved) {
         if (SelectQueueGroup* tray = play->QueueGroup()) tray->Show();
         // A resumed board already stands as it was left.
         if (Board* current = play->CurrentBoard(); current && !resumed) current->Show(false);
-        play->isCleared_ = false;
-        play->isGameOver_ = false;
+        play->state_ = PlayState::Playing;
         PlayHaptic(HapticType::CLEAR);
         if (resumed) {
             // The game may have closed between a take and the tray's settling test: three alike
@@ -378,7 +452,7 @@ bool PlayController::ResumeSavedLevel(int level, Board* board) {
     SaveProcessManager* saves = SaveProcessManager::Instance();
     SelectQueueGroup* tray = QueueGroup();
     if (!saves || !tray || !board) return false;
-    const std::optional<SaveInfo> saved = saves->ResumableSaveData(level, *board, *tray, Patterns.size());
+    const std::optional<SaveInfo> saved = saves->ResumableSaveData(level, board->Model(), Patterns.size());
     if (!saved) return false;
 
     // The saved tray tiles go to their slots at once and stay children of their layers, so the
@@ -388,15 +462,40 @@ bool PlayController::ResumeSavedLevel(int level, Board* board) {
     tray->transform()->SetLocalScale(engine::Vector3::One());
     SaveProcessManager::ApplySaveData(*saved, board, tray);
 
-    const std::size_t inTray = tray->TileList.size();
-    engine::Log("Resumed level " + std::to_string(level) + ": " + std::to_string(board->TileList().size() - inTray) +
+    const std::size_t inTray = static_cast<std::size_t>(board->Model().UsedCount());
+    engine::Log("Resumed level " + std::to_string(level) + ": " + std::to_string(board->Model().BoardCount()) +
                 " tiles on the board, " + std::to_string(inTray) + " in the tray");
     return true;
 }
 
+void PlayController::MakeDealFair(Board& board, int level) {
+    // The genre's oldest complaint is the deal that cannot be won. The solver looks at the fresh
+    // deal as a player would start it (the ordinary slots, no items); a deal it proves lost is
+    // dealt again, within a budget of search states, so that opening a level stays quick and a
+    // seeded run deals the same every time.
+    const auto started = std::chrono::steady_clock::now();
+    std::size_t budget = kDealCheckBudget;
+    int deals = 1;
+    int lost = 0;
+    for (;;) {
+        const PlayModel& model = board.Model();
+        const MovePlanner::Result verdict = MovePlanner::Solve(model, model.AllowedCount(), budget);
+        budget -= std::min(budget, verdict.nodes);
+        if (verdict.outcome != MovePlanner::Outcome::NoSolution || deals >= kMaxDeals || budget == 0) break;
+        ++lost;
+        ++deals;
+        board.UpdatePatternToTile(board.GetUsePatternCount());
+    }
+    if (lost == 0) return;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    engine::Log("Level " + std::to_string(level) + ": " + std::to_string(lost) + (lost == 1 ? " deal" : " deals") +
+                " could not be cleared, dealt again (" + std::to_string(deals) + " deals, " +
+                std::to_string(ms.count()) + " ms)");
+}
+
 void PlayController::PlaceLevel(Board* board) {
     if (Board* old = CurrentBoard()) engine::Destroy(old->gameObject());
-    currentBoard.Reset();
+    currentBoard_.Reset();
     if (!board) return;
     if (!PlayArea) {
         // Left where it was built, it would lie outside the play screen and answer taps
@@ -405,8 +504,18 @@ void PlayController::PlaceLevel(Board* board) {
         engine::Destroy(board->gameObject());
         return;
     }
-    currentBoard = board;
+    currentBoard_ = board;
     board->transform()->SetParent(PlayArea->transform(), false);
+    // The board asks the controller before it picks a tile up and hands it the tiles tapped.
+    engine::Ref<PlayController> self(this);
+    board->acceptsTouches = [self] {
+        const PlayController* play = self.Get();
+        return play != nullptr && play->AcceptsTouches();
+    };
+    board->onTileTapped = [self](Tile& tile) {
+        if (PlayController* play = self.Get()) play->AddQueueTile(&tile, false);
+    };
+    if (SelectQueueGroup* tray = QueueGroup()) tray->SetBoard(board);
 }
 
 void PlayController::UpdateCurrentLevel(int level) {
@@ -452,7 +561,7 @@ void PlayController::DoRestart() {
 void PlayController::DoRetryLevel() { FadeInThen(&PlayController::ProcessRetryLevel); }
 
 void PlayController::DoPrevLevel() {
-    if (IsCleared() || IsGameOver()) return;
+    if (state_ != PlayState::Playing) return;
     if (SelectedLevel() <= 1) {
         ShowMessage(MessageBoxType::Single, "Comment_IsFirstLevel");
         return;
@@ -466,7 +575,7 @@ void PlayController::DoPrevLevel() {
 }
 
 void PlayController::DoNextLevel() {
-    if (IsCleared() || IsGameOver()) return;
+    if (state_ != PlayState::Playing) return;
     if (SelectedLevel() > SavedLevel()) {
         ShowMessage(MessageBoxType::Single, "Comment_NotAllowNextLevel");
         return;

@@ -1,24 +1,24 @@
 #pragma once
 
-// The controller of the play scene. It owns the level in play: it feeds taken tiles to the tray,
-// hands matches to the board, counts combos, decides between going on, level cleared and game
-// over, runs the Undo, Shuffle and extra-slot items, loads and places levels behind the
-// transition cover and moves between levels.
+// The controller of the play scene. It owns the level in play: it hands the player's moves to
+// the level's rules (the board's PlayModel), shows what the rules say happened (through the board,
+// the tiles and the tray), plays the sounds and haptics, saves the snapshot, runs the Undo,
+// Shuffle and extra-slot items, loads and places levels behind the transition cover and moves
+// between levels.
 //
-// Play state (IsCleared, IsGameOver): both true while waiting for a level to appear, both false
-// while playing, cleared = (true, false), lost = (false, true). Only the playing state takes
-// board touches, items and the previous/next level buttons.
+// Play state: Waiting while a level is being brought in (no input), Playing, Cleared, Lost. Only
+// Playing takes board touches, items and the previous/next level buttons.
 
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "GameData/Scripts/InGame/ItemType.h"
-#include "GameData/Scripts/InGame/ShufflePattern.h"
+#include "GameData/Scripts/InGame/PlayModel.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
@@ -32,6 +32,8 @@ class SelectQueueGroup;
 class Tile;
 class TutorialController;
 
+enum class PlayState : std::uint8_t { Waiting, Playing, Cleared, Lost };
+
 class PlayController : public engine::Component {
 public:
     // Seconds from the losing judgement to the tumble, and from the tumble to the popup.
@@ -40,6 +42,10 @@ public:
     // The clear sequence: the clip after 0.2 s, the popup 1.5 s after that.
     static constexpr float kClearSoundDelay = 0.2f;
     static constexpr float kClearScreenDelay = 1.5f;
+    // A fresh deal the solver proves lost is dealt again, at most this many deals in all and
+    // within this many search states (about 50 ms of search on a desktop).
+    static constexpr int kMaxDeals = 20;
+    static constexpr std::size_t kDealCheckBudget = 150000;
 
     // The play scene's controller (not persistent).
     static PlayController* Instance();
@@ -56,48 +62,43 @@ public:
     engine::Template BreakEffect;  // builds a TilePieceGroup
     std::vector<std::shared_ptr<const engine::Sprite>> Patterns;
 
-    // Created when the scene starts.
-    std::optional<ShufflePattern> ShuffleTiles;
-
     Board* CurrentBoard() const;
     SelectQueueGroup* QueueGroup() const;
-    bool IsCleared() const { return isCleared_; }
-    bool IsGameOver() const { return isGameOver_; }
-    int ComboCount() const { return comboCount_; }
+    PlayState State() const { return state_; }
+    // The level was cleared (or none has begun yet).
+    bool IsCleared() const { return state_ == PlayState::Cleared || state_ == PlayState::Waiting; }
+    // The level was lost (or none has begun yet).
+    bool IsGameOver() const { return state_ == PlayState::Lost || state_ == PlayState::Waiting; }
+    int ComboCount() const;
 
     // Covers the screen, blocks input and prepares the tray, counters, celebration, tutorial and
     // the two popups.
     void Awake() override;
-    // Creates the shuffle tally and loads the selected level; coming from the main menu, a level
-    // left unfinished when the game was closed goes on from its snapshot.
+    // Loads the selected level; coming from the main menu, a level left unfinished when the game
+    // was closed goes on from its snapshot.
     void Start() override;
+    // The tray's settling tests that have fallen due.
+    void Update() override;
 
     // --- moves and outcomes ---
 
     // A tile the player took (init false), or placed at once without saving or feedback (init true).
     void AddQueueTile(Tile* tile, bool init);
-    // The tray's settling test: hand a match to the board, or judge a full tray.
+    // The tray's settling test, now: a match goes to the board, a full tray is judged.
     void UpdateMatchQueues(bool isAfterMatch);
-    void UndoQueueTile();
     void DoUndo();
     void DoShuffle();
-    void ShufflePatterns();
     // Recharges, run when a rewarded video of that item's name earned its reward.
     void ChargeUndoCount();
     void ChargeShuffleCount();
     void EnableLockedQueue();
+    // The level is lost: the tiles tumble 0.3 s later and the game-over screen opens 2 s after that.
     void GameOver();
-    void GameOverDelay();
-    void ShowGameOverScreen();
-    // The clear sequence; the board runs it on its own object once its last tile is gone.
-    engine::Routine ClearEvent();
 
     // --- loading and navigation ---
 
     // Deals the level fresh.
     void LoadLevel(int level);
-    void PlaceLevel(Board* board);
-    void UpdateCurrentLevel(int level);
     void ProcessPrevLevel();
     void ProcessNextLevel();
     void ProcessRetryLevel();
@@ -110,24 +111,38 @@ public:
     void DoOption();
     void DoShare();
 
-    engine::Ref<Board> currentBoard;
-
 private:
+    // Shows what the rules said happened; with init, at once (no flight).
+    void Present(const PlayModel::Events& events, bool init = false);
+    void UndoQueueTile();
+    void ShufflePatterns();
+    void GameOverDelay();
+    void ShowGameOverScreen();
+    // The clear sequence, run on the board's object (it ends with the board) once the last set
+    // has collapsed.
+    engine::Routine ClearEvent();
+    // The offer of the locked slots for a video, once per full tray.
+    void OfferSlot();
     // Loads a level behind the cover; with `resumeSaved`, a fitting snapshot of it is put back.
     void OpenLevel(int level, bool resumeSaved);
+    void PlaceLevel(Board* board);
+    void UpdateCurrentLevel(int level);
     // Puts the snapshot of `level` back on the freshly placed board; false when there is none or
     // it does not fit (the board stays as dealt).
     bool ResumeSavedLevel(int level, Board* board);
-    // Saves the level in play through the save manager.
+    // Deals again while the solver proves the deal lost with the ordinary slots and no items.
+    void MakeDealFair(Board& board, int level);
+    // Hands the level in play to the snapshot writer.
     void SaveLevel();
     // Covers the screen, then runs the given level choice.
     void FadeInThen(void (PlayController::*process)());
     // The two-button offer of a rewarded video that recharges the item.
     void OpenChargeDialog(ItemType type);
+    // Whether a touch may pick a tile up now.
+    bool AcceptsTouches() const;
 
-    bool isCleared_ = true;
-    bool isGameOver_ = true;
-    int comboCount_ = 0;
+    engine::Ref<Board> currentBoard_;
+    PlayState state_ = PlayState::Waiting;
     // The extra-slot offer is on screen, waiting for its answer.
     bool unlockOfferOpen_ = false;
 };

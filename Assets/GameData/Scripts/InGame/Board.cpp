@@ -1,20 +1,14 @@
 #include "GameData/Scripts/InGame/Board.h"
 
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "GameData/Scripts/Controllers/OptionController.h"
-#include "GameData/Scripts/Controllers/PlayController.h"
-#include "GameData/Scripts/InGame/SelectQueueGroup.h"  // PlayController.h reads it inline
 #include "GameData/Scripts/InGame/CameraSize.h"
+#include "GameData/Scripts/InGame/EffectRandom.h"
 #include "GameData/Scripts/InGame/Layer.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "GameData/Scripts/InGame/TilePieceGroup.h"
-#include "GameData/Scripts/UI/MessageBox/MessageController.h"
 #include "Nobrin/ListArray/ArrayControl.h"
 #include "Nobrin/Touchable/SelectObject.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +18,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Lumiq {
 
@@ -36,21 +32,8 @@ constexpr float kTumbleForceMaxY = 500.0f;
 constexpr float kTumbleTorque = 360.0f;
 constexpr float kTumbleGravity = 2.0f;
 
-void Erase(std::vector<engine::Ref<Tile>>& tiles, const Tile* tile) {
-    std::erase_if(tiles, [tile](const engine::Ref<Tile>& ref) { return ref.Get() == tile; });
-}
-
-// The play scene's pattern pictures, or none without a play controller.
-const std::vector<std::shared_ptr<const engine::Sprite>>* ScenePatterns() {
-    if (PlayController* play = PlayController::Instance()) return &play->Patterns;
-    return nullptr;
-}
-
-std::shared_ptr<const engine::Sprite> ScenePattern(int index) {
-    const auto* patterns = ScenePatterns();
-    if (patterns == nullptr || index < 0 || static_cast<std::size_t>(index) >= patterns->size()) return nullptr;
-    return (*patterns)[static_cast<std::size_t>(index)];
-}
+// A veil due at this moment changes now: the same margin the engine's timers allow.
+constexpr double kTimeEpsilon = 1e-6;
 
 }  // namespace
 
@@ -67,16 +50,28 @@ void Board::Bounds::Encapsulate(engine::Vector3 lo, engine::Vector3 hi) {
 
 // ---- set-up -----------------------------------------------------------------------------------
 
-void Board::Init() {
+void Board::Init(BoardSetup setup) {
+    setup_ = std::move(setup);
+    if (setup_.extraSlots.empty()) setup_.extraSlots = BoardSetup::DefaultSlots();
     UpdateOffset();
     UpdateCameraSize();
 
-    if (const auto* patterns = ScenePatterns()) Patterns.insert(Patterns.end(), patterns->begin(), patterns->end());
+    Patterns.insert(Patterns.end(), setup_.patterns.begin(), setup_.patterns.end());
     Nobrin::ListArray::ArrayControl::Shuffle(Patterns);
 
     for (const engine::Ref<Layer>& ref : LayerList)
         if (Layer* layer = ref.Get()) layer->Init();
-    tileList_ = GetTileList();
+
+    // The rules see the same tiles, in the same (layer, then file) order.
+    views_ = GetTileList();
+    std::vector<PlayModel::TileSpec> specs;
+    specs.reserve(views_.size());
+    for (const engine::Ref<Tile>& ref : views_) {
+        const Tile* tile = ref.Get();
+        specs.push_back({tile->UniqueID, tile->LayerIndex, tile->OriginPos, tile->PatternIndex});
+    }
+    model_ = PlayModel(std::move(specs), setup_.extraSlots);
+
     UpdateLayers();
     UpdateTilePatterns();
     Hide();
@@ -92,44 +87,93 @@ void Board::Hide() {
         if (Layer* layer = ref.Get()) layer->HideLayer();
 }
 
-// ---- covering rule ----------------------------------------------------------------------------
+// ---- what the model says, shown ---------------------------------------------------------------
 
-void Board::InitTiles() {
-    const bool singleLayer = LayerList.size() == 1;
+void Board::UpdateLayers() {
     for (const engine::Ref<Layer>& ref : LayerList) {
         Layer* layer = ref.Get();
         if (layer == nullptr) continue;
         layer->UpdateDefaultTileOrders();
         layer->UpdateTileOrders();
-        if (singleLayer)
-            layer->ActivateAllTiles();
-        else
-            layer->DeActivateAllTiles();
+    }
+    reveals_.clear();
+    for (const engine::Ref<Tile>& ref : views_)
+        if (Tile* tile = ref.Get()) ShowCovering(*tile);
+}
+
+void Board::ShowCovering(Tile& tile) {
+    const int index = model_.IndexOf(tile.UniqueID);
+    if (index < 0) return;
+    const PlayModel::Tile& rules = model_.Tiles()[static_cast<std::size_t>(index)];
+    // A tile in the tray is never veiled.
+    if (rules.place == PlayModel::Place::Board) tile.ShowFree(rules.free);
+    if (rules.place == PlayModel::Place::Tray) tile.ShowFree(true);
+}
+
+void Board::RevealLater(const std::vector<int>& ids, float delay) {
+    const double at = engine::World::Current().time() + static_cast<double>(std::max(0.0f, delay));
+    for (int id : ids) {
+        if (delay <= 0.0f) {
+            if (Tile* tile = GetTile(id)) ShowCovering(*tile);
+        } else {
+            reveals_.push_back({id, at});
+        }
     }
 }
 
-void Board::UpdateLayers() {
-    InitTiles();
+void Board::Update() {
+    TouchableObject::Update();
+    if (reveals_.empty()) return;
+    const double now = engine::World::Current().time();
+    std::vector<int> due;
+    std::erase_if(reveals_, [&](const Reveal& r) {
+        if (now + kTimeEpsilon < r.at) return false;
+        due.push_back(r.id);
+        return true;
+    });
+    for (int id : due)
+        if (Tile* tile = GetTile(id)) ShowCovering(*tile);
+}
 
-    // Only tiles on the board take part: a tile in the tray neither covers nor is covered.
-    struct OnBoard {
-        Tile* tile;
-        engine::Vector2 at;
-    };
-    std::vector<OnBoard> tiles;
-    tiles.reserve(tileList_.size());
-    for (const engine::Ref<Tile>& ref : tileList_)
-        if (Tile* t = ref.Get(); t != nullptr && !t->IsSelected()) tiles.push_back({t, t->LayoutPosition().xy()});
-
-    for (const OnBoard& low : tiles) {
-        const bool covered = std::any_of(tiles.begin(), tiles.end(), [&](const OnBoard& high) {
-            return Covers(high.tile->LayerIndex, high.at, low.tile->LayerIndex, low.at);
-        });
-        if (!covered) low.tile->Activate();
+void Board::ShowPatterns(const std::vector<int>& ids) {
+    for (int id : ids) {
+        Tile* tile = GetTile(id);
+        const PlayModel::Tile* rules = model_.Find(id);
+        if (tile == nullptr || rules == nullptr) continue;
+        tile->PatternIndex = rules->pattern;
+        tile->UpdateIcon(PatternPicture(rules->pattern));
     }
+}
+
+void Board::AssignPattern(int uniqueId, int pattern) {
+    model_.SetPattern(uniqueId, pattern);
+    ShowPatterns({uniqueId});
+}
+
+void Board::ShowRestored() {
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        Tile* tile = views_[i].Get();
+        if (tile == nullptr || model_.Tiles()[i].place != PlayModel::Place::Gone) continue;
+        if (Layer* layer = GetLayer(tile->LayerIndex)) layer->RemoveTile(tile);
+    }
+    ShowPatterns(model_.ListOrder());
+}
+
+std::shared_ptr<const engine::Sprite> Board::PatternPicture(int pattern) const {
+    if (pattern < 0 || static_cast<std::size_t>(pattern) >= setup_.patterns.size()) return nullptr;
+    return setup_.patterns[static_cast<std::size_t>(pattern)];
 }
 
 // ---- lists ------------------------------------------------------------------------------------
+
+std::vector<engine::Ref<Tile>> Board::TileList() const {
+    std::vector<engine::Ref<Tile>> tiles;
+    for (int id : model_.ListOrder()) {
+        const int index = model_.IndexOf(id);
+        if (index >= 0 && static_cast<std::size_t>(index) < views_.size()) tiles.push_back(views_[static_cast<std::size_t>(index)]);
+    }
+    return tiles;
+}
 
 Layer* Board::GetLayer(int index) const {
     for (const engine::Ref<Layer>& ref : LayerList)
@@ -145,34 +189,38 @@ std::vector<engine::Ref<Tile>> Board::GetTileList() const {
 }
 
 Tile* Board::GetTile(int uniqueId) const {
-    for (const engine::Ref<Tile>& ref : tileList_)
-        if (Tile* tile = ref.Get(); tile != nullptr && tile->UniqueID == uniqueId) return tile;
-    return nullptr;
+    const int index = model_.IndexOf(uniqueId);
+    if (index < 0 || static_cast<std::size_t>(index) >= views_.size()) return nullptr;
+    if (model_.Tiles()[static_cast<std::size_t>(index)].place == PlayModel::Place::Gone) return nullptr;
+    return views_[static_cast<std::size_t>(index)].Get();
 }
 
 void Board::RemoveTile(Tile* tile) {
     if (tile == nullptr) return;
-    Erase(tileList_, tile);
+    const PlayModel::Events events = model_.Remove(tile->UniqueID);
+    for (const PlayModel::Event& e : events)
+        if (e.kind == PlayModel::EventKind::Freed) RevealLater(e.ids, 0.0f);
     if (Layer* layer = GetLayer(tile->LayerIndex)) layer->RemoveTile(tile);
 }
 
 // ---- matches and the end of a level -----------------------------------------------------------
 
-void Board::ProcessMatchTiles(const std::vector<engine::Ref<Tile>>& matchTiles) {
+void Board::ProcessMatchTiles(const std::vector<int>& matched) {
     std::vector<Tile*> tiles;
-    for (const engine::Ref<Tile>& ref : matchTiles)
-        if (Tile* t = ref.Get()) tiles.push_back(t);
+    for (int id : matched) {
+        const int index = model_.IndexOf(id);
+        if (index < 0 || static_cast<std::size_t>(index) >= views_.size()) continue;
+        if (Tile* t = views_[static_cast<std::size_t>(index)].Get()) tiles.push_back(t);
+    }
     if (tiles.empty()) return;
 
     const engine::Vector3 point = tiles.front()->transform()->position();
-    ++collapsing_;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         Tile* tile = tiles[i];
-        Erase(tileList_, tile);
         if (Layer* layer = GetLayer(tile->LayerIndex)) layer->RemoveMatchTile(tile);
 
         const bool isLast = i + 1 == tiles.size();
-        std::shared_ptr<const engine::Sprite> picture = ScenePattern(tile->PatternIndex);
+        std::shared_ptr<const engine::Sprite> picture = PatternPicture(tile->PatternIndex);
 
         engine::tween::Kill(tile->transform());
         engine::tween::Move(tile->transform(), point, kCollapseDuration)
@@ -187,33 +235,26 @@ void Board::ProcessMatchTiles(const std::vector<engine::Ref<Tile>>& matchTiles) 
 }
 
 void Board::FinishCollapse(const std::shared_ptr<const engine::Sprite>& picture, engine::Vector3 point) {
-    --collapsing_;
-    PlayController* play = PlayController::Instance();
-    if (play != nullptr && play->BreakEffect) {
-        if (engine::GameObject* effect = engine::Instantiate(play->BreakEffect)) {
-            if (auto* group = effect->GetComponent<TilePieceGroup>()) group->Init(picture);
-            effect->transform()->SetPosition(point);
-            // Under the play area, not the board, so it outlives a board that is replaced.
-            effect->transform()->SetParent(transform()->parent(), false);
-        }
-    }
-    // Two sets can be collapsing at once: the clear starts once, after the last of them.
-    if (IsClear() && collapsing_ == 0 && !clearStarted_ && play != nullptr) {
-        clearStarted_ = true;
-        StartRoutine(play->ClearEvent());
+    if (!setup_.breakEffect) return;
+    if (engine::GameObject* effect = engine::Instantiate(setup_.breakEffect)) {
+        if (auto* group = effect->GetComponent<TilePieceGroup>()) group->Init(picture);
+        effect->transform()->SetPosition(point);
+        // Under the play area, not the board, so it outlives a board that is replaced.
+        effect->transform()->SetParent(transform()->parent(), false);
     }
 }
 
 void Board::GameOverEvent() {
-    for (const engine::Ref<Tile>& ref : tileList_) {
+    for (const engine::Ref<Tile>& ref : TileList()) {
         Tile* tile = ref.Get();
         if (tile == nullptr) continue;
         engine::GameObject* go = tile->gameObject();
         if (auto* collider = go->GetComponent<engine::BoxCollider2D>()) collider->SetIsTrigger(false);
         auto* body = go->GetComponent<engine::Rigidbody2D>();
         if (body == nullptr) body = go->AddComponent<engine::Rigidbody2D>();
-        body->AddForce({EffectRange(-kTumbleForceX, kTumbleForceX), EffectRange(kTumbleForceMinY, kTumbleForceMaxY)});
-        body->AddTorque(EffectRange(-kTumbleTorque, kTumbleTorque));
+        body->AddForce({EffectRandom::Range(-kTumbleForceX, kTumbleForceX),
+                        EffectRandom::Range(kTumbleForceMinY, kTumbleForceMaxY)});
+        body->AddTorque(EffectRandom::Range(-kTumbleTorque, kTumbleTorque));
         body->SetGravityScale(kTumbleGravity);
     }
 }
@@ -221,7 +262,9 @@ void Board::GameOverEvent() {
 // ---- touch ------------------------------------------------------------------------------------
 
 void Board::SelectTile(Tile* tile) {
-    if (tile == nullptr || tile->IsSelected() || !tile->IsActivated) return;
+    // Whether the tile may be taken is the model's to say, at the moment of the touch: a tile
+    // whose cover is still flying to the tray already is free.
+    if (tile == nullptr || tile->IsSelected() || !model_.IsFree(tile->UniqueID)) return;
     tile->PickUp();
     SelectedTile = tile;
 }
@@ -239,12 +282,7 @@ bool Board::IsOverAScreenAbove(engine::Vector2 touchPos) const {
 }
 
 void Board::OnTouchBegan(engine::Vector2 touchPos) {
-    if (PlayController* play = PlayController::Instance())
-        if (play->IsCleared() || play->IsGameOver()) return;
-    if (MessageController* messages = MessageController::Instance())
-        if (messages->IsOpen()) return;
-    if (OptionController* options = OptionController::Instance())
-        if (options->IsOpen()) return;
+    if (acceptsTouches && !acceptsTouches()) return;
     // A touch on a screen drawn over the play screen (a video ad, the leaderboard, a popup's
     // backdrop) is that screen's, not a tile's.
     if (IsOverAScreenAbove(touchPos)) return;
@@ -259,8 +297,7 @@ void Board::OnTouchEnded(engine::Vector2 touchPos) {
     Tile* picked = SelectedTile.Get();
     if (picked != nullptr) {
         Nobrin::Touchable::SelectObject* hit = SelectObject(touchPos);
-        if (hit != nullptr && hit->gameObject() == picked->gameObject())
-            if (PlayController* play = PlayController::Instance()) play->AddQueueTile(picked, false);
+        if (hit != nullptr && hit->gameObject() == picked->gameObject() && onTileTapped) onTileTapped(*picked);
     }
     UnSelectTile();
 }
@@ -269,37 +306,28 @@ void Board::OnTouchEnded(engine::Vector2 touchPos) {
 
 void Board::UpdateTilePatterns() {
     const int needed = GetUsePatternCount();
-    const auto* patterns = ScenePatterns();
-    const std::size_t have = patterns != nullptr ? patterns->size() : 0;
+    const std::size_t have = setup_.patterns.size();
     if (static_cast<std::size_t>(needed) > have)
-        engine::Log("Board: " + std::to_string(tileList_.size()) + " tiles need " + std::to_string(needed) +
+        engine::Log("Board: " + std::to_string(model_.TileCount()) + " tiles need " + std::to_string(needed) +
                     " pattern pictures, the play scene has " + std::to_string(have));
     UpdatePatternToTile(needed);
-    for (const engine::Ref<Tile>& ref : tileList_)
-        if (Tile* tile = ref.Get()) tile->UpdateIcon(ScenePattern(tile->PatternIndex));
 }
 
 void Board::UpdatePatternToTile(int patternCount) {
-    std::vector<engine::Ref<Tile>> dealt = tileList_;
-    Nobrin::ListArray::ArrayControl::Shuffle(dealt);
-    int k = 0;
-    for (std::size_t i = 0; i < dealt.size(); ++i) {
-        if (Tile* tile = dealt[i].Get()) tile->PatternIndex = GetIndexbyOriginPattern(k);
-        if (i % 3 == 2) k = (k + 1 > patternCount - 1) ? 0 : k + 1;
-    }
+    std::vector<int> pictureOfRank;
+    for (int k = 0; k < patternCount; ++k) pictureOfRank.push_back(GetIndexbyOriginPattern(k));
+    model_.DealPatterns(pictureOfRank);
+    ShowPatterns(model_.ListOrder());
 }
 
-int Board::GetUsePatternCount() const {
-    const int triples = static_cast<int>(tileList_.size()) / 3;
-    return triples / 3 + (triples % 3 != 0 ? 1 : 0);
-}
+int Board::GetUsePatternCount() const { return PlayModel::UsePatternCount(model_.TileCount()); }
 
 int Board::GetIndexbyOriginPattern(int shuffledIdx) const {
-    const auto* patterns = ScenePatterns();
-    if (patterns == nullptr || shuffledIdx < 0 || static_cast<std::size_t>(shuffledIdx) >= Patterns.size()) return 0;
+    const auto& patterns = setup_.patterns;
+    if (shuffledIdx < 0 || static_cast<std::size_t>(shuffledIdx) >= Patterns.size()) return 0;
     const auto& picture = Patterns[static_cast<std::size_t>(shuffledIdx)];
-    const auto it = std::find(patterns->begin(), patterns->end(), picture);
-    return it == patterns->end() ? 0 : static_cast<int>(it - patterns->begin());
+    const auto it = std::find(patterns.begin(), patterns.end(), picture);
+    return it == patterns.end() ? 0 : static_cast<int>(it - patterns.begin());
 }
 
 // ---- view fitting -----------------------------------------------------------------------------
@@ -329,17 +357,6 @@ Board::Bounds Board::GetTilesBounds() {
         box.Encapsulate({r.x, r.y, z}, {r.x + r.w, r.y + r.h, z});
     }
     return box;
-}
-
-// ---- randomness of the physics effects ----------------------------------------------------------
-
-std::mt19937& Board::EffectRandom() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
-
-float Board::EffectRange(float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(EffectRandom());
 }
 
 }  // namespace Lumiq

@@ -1,17 +1,23 @@
 #pragma once
 
-// The play field of one level: its layers, every tile not matched yet (on the board or in the
-// tray), the covering rule that decides which tiles are free, draw order, the tap that hands a
-// free tile to the play controller, pattern dealing, view fitting, match removal and the
-// game-over tumble.
+// The play field of one level, as the player sees it: its layers and tiles, their veils and draw
+// orders, the tap that hands a free tile on, the pattern pictures, the view fitting, the collapse
+// of matched sets and the game-over tumble.
+//
+// The rules of the level live in its PlayModel, which the board owns (a board is one level):
+// which tiles are free, what stands in the tray, what matches. The board shows what the model
+// says, a little later where an animation has to end first: a tile uncovered by a take looks
+// free once the taken tile has landed in the tray, but the model, and so a tap, knows at once.
 //
 // Built by LevelManager at the world origin, initialized by Init (hidden), then placed and shown
-// by the play controller.
+// by the play controller, which also gives it the two hooks it calls back through.
 
+#include <functional>
 #include <memory>
-#include <random>
 #include <vector>
 
+#include "GameData/Scripts/InGame/BoardSetup.h"
+#include "GameData/Scripts/InGame/PlayModel.h"
 #include "Nobrin/Touchable/TouchableObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -24,17 +30,12 @@ class Tile;
 
 class Board : public Nobrin::Touchable::TouchableObject {
 public:
-    // Tiles of different layers overlap when their centres are closer than this in x-y.
-    static constexpr float kCoverDistance = 0.9f;
+    static constexpr float kCoverDistance = PlayModel::kCoverDistance;
     // Canvases at or above this sorting order are screens over the play screen (popups, a video
     // ad, the leaderboard); a touch on one of them never reaches the tiles.
     static constexpr int kScreensAboveOrder = 100;
-    // The covering rule for two tiles on the board: the upper one covers the lower one when it lies
-    // on a strictly higher layer and their centres are closer than kCoverDistance in x-y.
     static bool Covers(int upperLayer, engine::Vector2 upperAt, int lowerLayer, engine::Vector2 lowerAt) {
-        if (upperLayer <= lowerLayer) return false;
-        const engine::Vector2 d = upperAt - lowerAt;
-        return d.x * d.x + d.y * d.y < kCoverDistance * kCoverDistance;
+        return PlayModel::Covers(upperLayer, upperAt, lowerLayer, lowerAt);
     }
     static constexpr float kCollapseDuration = 0.1f;
 
@@ -59,39 +60,57 @@ public:
     engine::Vector2 minPos;
     engine::Vector2 maxPos;
 
-    // Every tile not matched yet; the Shuffle item reorders it in place.
-    std::vector<engine::Ref<Tile>>& TileList() { return tileList_; }
-    const std::vector<engine::Ref<Tile>>& TileList() const { return tileList_; }
+    // Set by the play controller when it places the board: whether a touch may pick a tile up
+    // now (the level is in play and nothing lies over it), and where a tapped free tile goes.
+    std::function<bool()> acceptsTouches;
+    std::function<void(Tile& tile)> onTileTapped;
 
-    // Measures and fits the view, deals the patterns, decides the free tiles and hides the layers.
-    void Init();
+    // The rules of this board's level.
+    PlayModel& Model() { return model_; }
+    const PlayModel& Model() const { return model_; }
+    // What the scene gave the board (pictures, break effect, slots).
+    const BoardSetup& Setup() const { return setup_; }
+
+    // Every tile not matched yet (on the board or in the tray), in the model's list order, which
+    // the Shuffle item reorders.
+    std::vector<engine::Ref<Tile>> TileList() const;
+
+    // Measures and fits the view, deals the patterns, shows which tiles are free and hides the
+    // layers.
+    void Init(BoardSetup setup = {});
     void Show(bool init);
     void Hide();
-    // Draw orders of every tile on the board; all covered, or all free on a one-layer board.
-    void InitTiles();
-    // The covering rule: a tile on the board is free when no other tile on the board of a
-    // strictly higher layer lies within 0.9 of it in x-y.
+    // Draw orders of every tile on the board, and every veil as the model says, at once.
     void UpdateLayers();
 
     Layer* GetLayer(int index) const;
     // All layers' tiles, in layer order.
     std::vector<engine::Ref<Tile>> GetTileList() const;
     Tile* GetTile(int uniqueId) const;
-    // Out of the board's list; when its layer is found, out of the layer's list and destroyed.
+    // Takes the tile out of the game: out of the model, out of its layer's list and destroyed.
     void RemoveTile(Tile* tile);
 
-    // Removes a matched set: each tile leaves the lists at once and flies onto where the first
-    // stood; the last arrival spawns the break effect and, on an empty board, starts the play
-    // controller's clear sequence on this object.
-    void ProcessMatchTiles(const std::vector<engine::Ref<Tile>>& matchTiles);
+    // Shows a matched set leaving: each tile leaves its layer's list at once and flies onto where
+    // the first stood; the last arrival spawns the break effect.
+    void ProcessMatchTiles(const std::vector<int>& matched);
     // Throws every remaining tile (tray ones included) into the air under physics.
     void GameOverEvent();
-    bool IsClear() const { return tileList_.empty(); }
+    bool IsClear() const { return model_.TileCount() == 0; }
+
+    // These tiles show the model's covering `delay` seconds from now (at once for 0).
+    void RevealLater(const std::vector<int>& ids, float delay);
+    // These tiles show their pattern's picture (after a deal or a shuffle).
+    void ShowPatterns(const std::vector<int>& ids);
+    // Gives one tile a pattern, rules and picture (a test's deal, or a snapshot put back).
+    void AssignPattern(int uniqueId, int pattern);
+    // After the model took a snapshot back: tiles it no longer holds leave the screen, the
+    // others show their patterns.
+    void ShowRestored();
 
     void SelectTile(Tile* tile);
     void UnSelectTile();
+    void Update() override;
     void OnTouchBegan(engine::Vector2 touchPos) override;
-    bool IsOverAScreenAbove(engine::Vector2 touchPos) const;
     void OnTouchEnded(engine::Vector2 touchPos) override;
 
     // Dealing: every picture goes to one, two or three triples.
@@ -106,18 +125,25 @@ public:
     void UpdateCameraSize();
     Bounds GetTilesBounds();
 
-    // The process-wide random source of the physics effects (tumble, break pieces).
-    static std::mt19937& EffectRandom();
-    // Uniform in [lo, hi].
-    static float EffectRange(float lo, float hi);
+    // The picture of a pattern index, or null.
+    std::shared_ptr<const engine::Sprite> PatternPicture(int pattern) const;
 
 private:
-    // The last tile of a matched set has arrived: the break effect, and the clear on an empty board.
-    void FinishCollapse(const std::shared_ptr<const engine::Sprite>& picture, engine::Vector3 point);
+    struct Reveal {
+        int id;
+        double at;
+    };
 
-    std::vector<engine::Ref<Tile>> tileList_;
-    int collapsing_ = 0;         // matched sets still in flight
-    bool clearStarted_ = false;  // the clear sequence runs once per board
+    bool IsOverAScreenAbove(engine::Vector2 touchPos) const;
+    // The last tile of a matched set has arrived: the break effect.
+    void FinishCollapse(const std::shared_ptr<const engine::Sprite>& picture, engine::Vector3 point);
+    // The tile's veil and draw order follow the model.
+    void ShowCovering(Tile& tile);
+
+    BoardSetup setup_;
+    PlayModel model_;
+    std::vector<engine::Ref<Tile>> views_;  // by the model's tile index
+    std::vector<Reveal> reveals_;
 };
 
 }  // namespace Lumiq

@@ -62,14 +62,6 @@ void Layer::ShuffleAudio() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioSourceClip::Shuffle);
 }
 
-void Layer::ActivateAllTiles() {
-    ForEachOnBoard(TileList, [](Tile& t) { t.Activate(); });
-}
-
-void Layer::DeActivateAllTiles() {
-    ForEachOnBoard(TileList, [](Tile& t) { t.InActivate(); });
-}
-
 void Layer::UpdateDefaultTileOrders() {
     ForEachOnBoard(TileList, [](Tile& t) { t.UpdateDefaultSortOrder(); });
 }

@@ -34,8 +34,6 @@ public:
     void ShuffleAudio();
 
     // These skip taken tiles (the ones in the tray).
-    void ActivateAllTiles();
-    void DeActivateAllTiles();
     void UpdateDefaultTileOrders();
     void UpdateTileOrders();
 

@@ -6,8 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "GameData/Scripts/InGame/Board.h"
-#include "GameData/Scripts/InGame/Tile.h"
+#include "GameData/Scripts/InGame/PlayModel.h"
 
 namespace Lumiq {
 namespace {
@@ -129,22 +128,33 @@ const char* ToString(MovePlanner::Outcome outcome) {
     return "Undecided";
 }
 
-MovePlanner::Result MovePlanner::Solve(const std::vector<TileState>& tiles, int trayCapacity, std::size_t nodeBudget) {
+MovePlanner::Result MovePlanner::Solve(const PlayModel& model, int trayCapacity, std::size_t nodeBudget) {
+    // The search's tiles: those on the board and in the tray, numbered densely; the covering is
+    // the model's own.
+    const std::vector<PlayModel::Tile>& all = model.Tiles();
+    std::vector<int> searchIndex(all.size(), -1);
+    std::vector<int> modelIndex;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].place == PlayModel::Place::Gone) continue;
+        searchIndex[i] = static_cast<int>(modelIndex.size());
+        modelIndex.push_back(static_cast<int>(i));
+    }
+
     Search s;
-    s.n = tiles.size();
+    s.n = modelIndex.size();
     s.capacity = trayCapacity;
     s.budget = nodeBudget;
     s.covers.resize(s.n);
     s.coverCount.assign(s.n, 0);
     for (std::size_t high = 0; high < s.n; ++high)
-        for (std::size_t low = 0; low < s.n; ++low)
-            if (Board::Covers(tiles[high].layer, tiles[high].at, tiles[low].layer, tiles[low].at)) {
-                s.covers[high].push_back(static_cast<int>(low));
-                ++s.coverCount[low];
+        for (int low : model.LiesOn()[static_cast<std::size_t>(modelIndex[high])])
+            if (const int lowIndex = searchIndex[static_cast<std::size_t>(low)]; lowIndex >= 0) {
+                s.covers[high].push_back(lowIndex);
+                ++s.coverCount[static_cast<std::size_t>(lowIndex)];
             }
     std::map<int, int> dense;
-    for (const TileState& t : tiles) dense.emplace(t.pattern, static_cast<int>(dense.size()));
-    for (const TileState& t : tiles) s.patternOf.push_back(dense.at(t.pattern));
+    for (int i : modelIndex) dense.emplace(all[static_cast<std::size_t>(i)].pattern, static_cast<int>(dense.size()));
+    for (int i : modelIndex) s.patternOf.push_back(dense.at(all[static_cast<std::size_t>(i)].pattern));
     s.takenOfPattern.assign(dense.size(), 0);
     s.taken.assign(s.n, 0);
     s.remaining = s.n;
@@ -156,8 +166,8 @@ MovePlanner::Result MovePlanner::Solve(const std::vector<TileState>& tiles, int 
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         s.zobrist.push_back(z ^ (z >> 31));
     }
-    for (std::size_t i = 0; i < s.n; ++i)
-        if (tiles[i].taken) s.Take(static_cast<int>(i));
+    // The tray's tiles, taken in the order they were.
+    for (int id : model.TakingOrder()) s.Take(searchIndex[static_cast<std::size_t>(model.IndexOf(id))]);
     s.line.clear();
 
     Result result;
@@ -168,7 +178,7 @@ MovePlanner::Result MovePlanner::Solve(const std::vector<TileState>& tiles, int 
     switch (verdict) {
         case Verdict::Win:
             result.outcome = Outcome::Cleared;
-            for (int i : s.line) result.line.push_back(tiles[static_cast<std::size_t>(i)].id);
+            for (int i : s.line) result.line.push_back(all[static_cast<std::size_t>(modelIndex[static_cast<std::size_t>(i)])].id);
             break;
         case Verdict::Lose: result.outcome = Outcome::NoSolution; break;
         case Verdict::OutOfBudget: result.outcome = Outcome::Undecided; break;
@@ -176,55 +186,27 @@ MovePlanner::Result MovePlanner::Solve(const std::vector<TileState>& tiles, int 
     return result;
 }
 
-std::optional<std::vector<int>> MovePlanner::FindClearingLine(const std::vector<TileState>& tiles, int trayCapacity,
+std::optional<std::vector<int>> MovePlanner::FindClearingLine(const PlayModel& model, int trayCapacity,
                                                               std::size_t nodeBudget) {
-    Result r = Solve(tiles, trayCapacity, nodeBudget);
+    Result r = Solve(model, trayCapacity, nodeBudget);
     if (r.outcome != Outcome::Cleared) return std::nullopt;
     return std::move(r.line);
 }
 
-namespace {
-
-// The untaken tiles that no untaken tile covers, in list order.
-std::vector<std::size_t> FreeTiles(const std::vector<MovePlanner::TileState>& tiles) {
-    std::vector<std::size_t> free;
-    for (std::size_t low = 0; low < tiles.size(); ++low) {
-        if (tiles[low].taken) continue;
-        bool covered = false;
-        for (std::size_t high = 0; high < tiles.size() && !covered; ++high)
-            covered = !tiles[high].taken &&
-                      Board::Covers(tiles[high].layer, tiles[high].at, tiles[low].layer, tiles[low].at);
-        if (!covered) free.push_back(low);
-    }
-    return free;
-}
-
-// Tiles of each picture in the tray: its taken tiles less the sets that have left.
-std::map<int, int> TrayCounts(const std::vector<MovePlanner::TileState>& tiles) {
-    std::map<int, int> taken;
-    for (const MovePlanner::TileState& t : tiles)
-        if (t.taken) ++taken[t.pattern];
-    for (auto& [pattern, count] : taken) count %= 3;
-    return taken;
-}
-
-}  // namespace
-
-std::optional<int> MovePlanner::ThumbChoice(const std::vector<TileState>& tiles, int trayCapacity) {
-    const std::vector<std::size_t> free = FreeTiles(tiles);
-    const std::map<int, int> inTray = TrayCounts(tiles);
-    int used = 0;
-    for (const auto& [pattern, count] : inTray) used += count;
-    const int room = trayCapacity - used;
+std::optional<int> MovePlanner::ThumbChoice(const PlayModel& model, int trayCapacity) {
+    const std::vector<int> free = model.FreeTiles();
+    std::map<int, int> inTray;
+    for (int id : model.Row()) ++inTray[model.Find(id)->pattern];
+    const int room = trayCapacity - model.UsedCount();
     std::map<int, int> freeCount;
-    for (std::size_t i : free) ++freeCount[tiles[i].pattern];
+    for (int id : free) ++freeCount[model.Find(id)->pattern];
 
     std::optional<int> best;
     int bestScore = -1;
-    for (std::size_t i : free) {
-        const TileState& t = tiles[i];
+    for (int id : free) {
+        const PlayModel::Tile& t = *model.Find(id);
         const auto held = inTray.find(t.pattern);
-        const int have = held == inTray.end() ? 0 : held->second;
+        const int have = held == inTray.end() ? 0 : held->second % 3;
         const int copies = freeCount.at(t.pattern);
         int score = 0;
         if (have >= 2) {
@@ -250,27 +232,28 @@ std::optional<int> MovePlanner::ThumbChoice(const std::vector<TileState>& tiles,
     return best;
 }
 
-bool MovePlanner::ThumbClears(std::vector<TileState> tiles, int trayCapacity) {
-    for (;;) {
-        const std::vector<std::size_t> free = FreeTiles(tiles);
-        if (free.empty()) return true;  // every tile taken, and the tray never filled
-        std::size_t take = free.front();
-        if (const std::optional<int> choice = ThumbChoice(tiles, trayCapacity))
-            for (std::size_t i : free)
-                if (tiles[i].id == *choice) take = i;
-        tiles[take].taken = true;
-        int used = 0;
-        for (const auto& [pattern, count] : TrayCounts(tiles)) used += count;
-        if (used >= trayCapacity) return false;
+bool MovePlanner::ThumbClears(const PlayModel& start, int trayCapacity) {
+    // The same tiles on a tray of that many ordinary slots, the tray's tiles taken again in their
+    // order.
+    std::vector<PlayModel::TileSpec> specs;
+    for (int id : start.ListOrder()) {
+        const PlayModel::Tile& t = *start.Find(id);
+        specs.push_back({t.id, t.layer, t.origin, t.pattern});
     }
-}
+    PlayModel model(std::move(specs), std::vector<bool>(static_cast<std::size_t>(std::max(0, trayCapacity)), false));
+    double now = 0.0;
+    for (int id : start.TakingOrder()) model.Take(id, now);
+    model.Settle();
 
-std::vector<MovePlanner::TileState> MovePlanner::FromBoard(const Board& board) {
-    std::vector<TileState> tiles;
-    for (const engine::Ref<Tile>& ref : board.TileList())
-        if (const Tile* t = ref.Get())
-            tiles.push_back({t->UniqueID, t->PatternIndex, t->LayerIndex, t->LayoutPosition().xy(), t->IsSelected()});
-    return tiles;
+    while (model.IsPlaying()) {
+        const std::vector<int> free = model.FreeTiles();
+        if (free.empty()) break;
+        const int take = ThumbChoice(model, trayCapacity).value_or(free.front());
+        now += 1.0;
+        model.Take(take, now);
+        model.Settle();
+    }
+    return model.outcome() == PlayModel::Outcome::Cleared;
 }
 
 }  // namespace Lumiq

@@ -1,27 +1,23 @@
 #include "GameData/Scripts/InGame/SelectQueue.h"
 
+#include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Lumiq {
 
-void SelectQueue::Init(int index) {
+void SelectQueue::Init(int index, SelectQueueGroup* group) {
     Index = index;
+    group_ = group;
     UpdateOrder(index + 5);
-    UpdateLocker(true);
-}
-
-void SelectQueue::Reset() {
-    OverlapTile.Reset();
-    IsLocked = IsAdditionQueue;
     UpdateLocker(true);
 }
 
 void SelectQueue::UpdateLocker(bool init) {
     SelectQueueLock* overlay = locker.Get();
     if (overlay == nullptr) return;
-    if (IsLocked) {
+    if (IsLocked()) {
         overlay->Lock(init);
     } else {
         overlay->UnLock(init);
@@ -34,6 +30,16 @@ void SelectQueue::UpdateOrder(int order) {
         renderer->SetSortingOrder(order + j++);
 }
 
-bool SelectQueue::IsUsed() const { return OverlapTile.Get() != nullptr; }
+Tile* SelectQueue::OverlapTile() const {
+    const SelectQueueGroup* group = group_.Get();
+    return group != nullptr ? group->TileInSlot(Index) : nullptr;
+}
+
+bool SelectQueue::IsLocked() const {
+    const SelectQueueGroup* group = group_.Get();
+    // Before a level is in play every extra slot shows locked, as the next level will have it.
+    if (group == nullptr || group->CurrentBoard() == nullptr) return IsAdditionQueue;
+    return group->IsSlotLocked(Index);
+}
 
 }  // namespace Lumiq

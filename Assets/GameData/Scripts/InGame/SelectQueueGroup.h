@@ -1,75 +1,62 @@
 #pragma once
 
-// The tray: the row of slots that taken tiles fly into. It decides where a taken tile lands
-// (right after the rightmost tile of its pattern), finds three of a pattern, closes gaps, gives
-// back the last taken tile on Undo and keeps the extra slots locked until they are earned.
+// The tray, as the player sees it: the row of slots that taken tiles fly into, with the lock
+// overlays of the extra slots. What stands where is the rule of the level in play (its board's
+// PlayModel: where a taken tile lands, what matches, what Undo gives back); the tray shows it.
 //
-// Invariant after every operation: the tiles of TileList (taking order) are exactly the tiles in
-// the slots, standing in slots 0 .. k-1 without gaps (row order). Extra slots come last.
+// The slots are laid out by the tray's HorizontalGroup, left to right in QueueList order; the
+// extra slots come last.
 
-#include <optional>
 #include <vector>
 
 #include "GameData/Scripts/InGame/SelectQueue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 
 namespace Lumiq {
 
+class Board;
 class Tile;
 
 class SelectQueueGroup : public engine::Component {
 public:
     // Reads the slot size from the tray's HorizontalGroup, numbers the slots and hides the tray.
     void Init();
-    // Empties every slot, locks the extra slots again and forgets the tiles (not touching them).
+    // Shows an empty tray with its extra slots locked (overlays at once) and forgets the board.
     void ClearQueue();
-    // Admits a taken tile when the tray holds fewer tiles than it has unlocked slots; false (and
-    // nothing changes) otherwise.
-    bool AddQueue(Tile* tile, bool init);
-    // Gives back the most recently taken tile still in the tray; false when there is none.
-    bool UndoQueue();
-    // Takes out every tile of the first pattern (in taking order) that has three tiles in the
-    // tray and starts closing the gap; empty when nothing matches.
-    std::vector<engine::Ref<Tile>> UpdateMatch();
-    // Frees every locked slot, the overlays shrinking away.
-    void UnLockQueue();
+    // The board whose tiles the tray shows: the level in play.
+    void SetBoard(Board* board);
+    Board* CurrentBoard() const;
 
+    // Every tray tile goes to its slot (all at once with init), drawn above the slot's sprites.
+    void ShowRow(bool init);
+    // The lock overlays follow the slots' locks (shrinking away, unless init).
+    void ShowLocks(bool init);
+
+    // The tiles in the tray, in taking order.
+    std::vector<engine::Ref<Tile>> TileList() const;
+    // The tile standing in the slot of that index, or null.
+    Tile* TileInSlot(int index) const;
+    bool IsSlotLocked(int index) const;
     int GetAllowQueueCount() const;
     int GetUsedQueueCount() const;
     bool IsExistLockedQueue() const;
     // The slot whose Index is `index`, or null.
     SelectQueue* GetSelectQueue(int index) const;
+    // The slots left to right, true for an extra slot: the tray the rules are played on.
+    std::vector<bool> SlotKinds() const;
 
     void Show();
     void Hide(bool init);
 
-    // The row position a tile of this pattern is inserted at: right after the rightmost slot
-    // holding that pattern, else the first free slot (0 for an empty tray).
-    int GetSamePatternTileIndex(int patternIndex) const;
-    // The current row with `tile` inserted before the tile at `position`.
-    std::vector<Tile*> AddQueueSort(Tile* tile, int position) const;
-    // Puts the row into the slots and sends every tray tile to its slot at once; 0.2 s later
-    // tells the play controller that the tray has settled.
-    void SortQueueTiles(std::vector<Tile*> row, bool isAfterMatch, bool init);
-    // Each tray tile draws at its slot's index + 6, above its slot's sprites.
-    void UpdateQueuedTileOrder();
-    // The pattern of the first tile, in taking order, of which three stand in the tray.
-    std::optional<int> MatchPatternType() const;
-    // Empties the slots of the matched tiles, drops them from TileList and closes the gaps.
-    void ProcessMatchTiles(const std::vector<engine::Ref<Tile>>& matchTiles);
-    void MatchQueueSort();
-    void UndoQueueSort();
-
     std::vector<engine::Ref<SelectQueue>> QueueList;
-    std::vector<engine::Ref<Tile>> TileList;
     float queueSize = 1.0f;
 
 private:
-    // The tiles still in slots, in slot order.
-    std::vector<Tile*> CurrentRow() const;
-    engine::Routine Rearrange(std::vector<Tile*> row, bool isAfterMatch, bool init);
+    // Each tray tile draws at its slot's index + 6, above its slot's sprites.
+    void UpdateQueuedTileOrder();
+
+    engine::Ref<Board> board_;
 };
 
 }  // namespace Lumiq

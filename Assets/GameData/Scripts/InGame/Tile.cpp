@@ -4,9 +4,6 @@
 #include <numbers>
 #include <utility>
 
-#include "GameData/Scripts/Controllers/PlayController.h"
-#include "GameData/Scripts/InGame/SelectQueueGroup.h"  // PlayController.h reads it inline
-#include "GameData/Scripts/InGame/Board.h"
 #include "GameData/Scripts/InGame/Layer.h"
 #include "GameData/Scripts/InGame/TileBlind.h"
 #include "GameData/Scripts/InGame/TileIcon.h"
@@ -29,12 +26,6 @@ void PlaySound(AudioSourceClip clip) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(clip);
 }
 
-// A tile that has arrived somewhere changes what covers what: the board in play recomputes it.
-void RecomputeCurrentBoard() {
-    if (PlayController* play = PlayController::Instance())
-        if (Board* board = play->CurrentBoard()) board->UpdateLayers();
-}
-
 }  // namespace
 
 float Tile::X() const { return transform()->position().x; }
@@ -55,6 +46,8 @@ engine::Vector3 Tile::LayoutPosition() const {
     return board != nullptr ? board->TransformPoint(inBoard) : inBoard;
 }
 
+void Tile::Awake() { face_ = gameObject()->GetComponent<engine::SpriteRenderer>(); }
+
 void Tile::Init(int index) {
     LayerIndex = index;
     OriginPos = transform()->position();
@@ -74,6 +67,14 @@ void Tile::InActivate() {
     }
 }
 
+void Tile::ShowFree(bool free) {
+    if (free == IsActivated) return;
+    if (free)
+        Activate();
+    else
+        InActivate();
+}
+
 void Tile::UpdateIcon(std::shared_ptr<const engine::Sprite> picture) {
     if (TileIcon* part = icon.Get()) part->UpdateIcon(std::move(picture));
 }
@@ -84,15 +85,18 @@ void Tile::UpdateDefaultSortOrder() {
     const float vertical = layer != nullptr ? layer->Vertical : 0.0f;
     const int order = RoundHalfEven(10.0f * p.x) + RoundHalfEven(10.0f * vertical - 10.0f * p.y);
     UpdateSortOrder(order, true);
+    boardOrder_ = order + (layer != nullptr ? layer->Index * Layer::kOrderPerLayer : 0);
 }
+
+void Tile::ShowBoardOrder() { UpdateSortOrder(boardOrder_, true); }
 
 void Tile::UpdateDefaultSortOrder(int order) { UpdateSortOrder(order, true); }
 
 void Tile::UpdateSortOrder(int increase, bool init) {
-    auto* face = gameObject()->GetComponent<engine::SpriteRenderer>();
-    if (face == nullptr) return;
-    const int order = init ? increase : face->sortingOrder() + increase;
-    face->SetSortingOrder(order);
+    if (face_ == nullptr) face_ = gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (face_ == nullptr) return;
+    const int order = init ? increase : face_->sortingOrder() + increase;
+    face_->SetSortingOrder(order);
     if (TileIcon* part = icon.Get()) part->UpdateSortOrder(order + 1);
     if (TileBlind* veil = blind.Get()) veil->UpdateSortOrder(order + 2);
 }
@@ -102,7 +106,6 @@ void Tile::MoveToQueue(engine::Vector3 queuePos, float size, std::function<void(
     const engine::Vector3 target{queuePos.x, queuePos.y, transform()->position().z};
     auto arrive = [tile = engine::Ref<Tile>(this), size, done = std::move(doneCallback)] {
         if (Tile* t = tile.Get()) t->transform()->SetLocalScale(engine::Vector3::One() * size);
-        RecomputeCurrentBoard();
         if (done) done();
     };
     // A tile re-sent while still flying takes the newest slot only.
@@ -122,8 +125,10 @@ void Tile::ReturnOriginPos() {
     engine::tween::Move(transform(), OriginPos, kReturnDuration)
         .SetEase(engine::Ease::OutBack, 1.0f)
         .OnComplete([tile = engine::Ref<Tile>(this)] {
-            if (Tile* t = tile.Get()) t->transform()->SetLocalScale(engine::Vector3::One());
-            RecomputeCurrentBoard();
+            if (Tile* t = tile.Get()) {
+                t->transform()->SetLocalScale(engine::Vector3::One());
+                t->ShowBoardOrder();
+            }
             engine::Log("Return Tile Done");
         });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-// One tile of the board. The tile's object carries the face (a SpriteRenderer) and a trigger
-// BoxCollider2D the touch input and the view fitting find it by; its icon child shows the
-// pattern picture and its blind child veils the tile while a tile of a higher layer covers it.
+// One tile of the board, as shown. The tile's object carries the face (a SpriteRenderer) and a
+// trigger BoxCollider2D the touch input and the view fitting find it by; its icon child shows the
+// pattern picture and its blind child veils the tile while it is shown covered.
 //
-// Taken (IsSelected) means the tile stands in the tray, or is flying there.
+// The rules of the tile (free, in the tray, its pattern) are the board's PlayModel; the fields
+// here are what the player sees: taken (IsSelected) means the tile stands in the tray or flies
+// there, IsActivated that its veil is off.
 
 #include <functional>
 #include <memory>
@@ -13,6 +15,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace Lumiq {
 
@@ -30,7 +36,7 @@ public:
     engine::Ref<TileIcon> icon;
     engine::Ref<TileBlind> blind;
 
-    bool IsActivated = false;  // free: no tile of a higher layer covers it
+    bool IsActivated = false;  // shown free: the veil is off
     int LayerIndex = 0;
     engine::Vector3 OriginPos;  // world position when the board initialized
     int UniqueID = -1;          // given by the level loader; -1 until then
@@ -43,24 +49,29 @@ public:
     // rule and the draw order measure tiles here.
     engine::Vector3 LayoutPosition() const;
 
+    void Awake() override;
     // Takes the layer's index, records where the tile stands and starts covered.
     void Init(int index);
     void Activate();
     void InActivate();
+    // Shows the tile free or covered; nothing changes when it already looks so.
+    void ShowFree(bool free);
     void UpdateIcon(std::shared_ptr<const engine::Sprite> picture);
 
     // Draw order from the position: R(10 x) + R(10 V - 10 y), V the layer's Vertical, R rounding
-    // half to even.
+    // half to even. Remembered, with the layer's share, as the order the tile draws at on the board.
     void UpdateDefaultSortOrder();
+    // The tile draws at its place on the board again (after a stay in the tray).
+    void ShowBoardOrder();
     void UpdateDefaultSortOrder(int order);
     // The face's order becomes `increase` (init) or grows by it; the icon draws 1 above the face,
     // the blind 2 above. Nothing happens on a tile without a face renderer.
     void UpdateSortOrder(int increase, bool init);
 
-    // Flies into a tray slot (keeping its own depth), then takes the slot's scale, lets the
-    // current board recompute its free tiles and calls doneCallback. With init: all at once.
+    // Flies into a tray slot (keeping its own depth), then takes the slot's scale and calls
+    // doneCallback. With init: all at once.
     void MoveToQueue(engine::Vector3 queuePos, float size, std::function<void()> doneCallback, bool init);
-    // Flies back to OriginPos; on arrival scale 1 and the board recomputes its free tiles.
+    // Flies back to OriginPos; on arrival scale 1, and the tile draws at its board order again.
     void ReturnOriginPos();
 
     void PickUp();
@@ -69,6 +80,13 @@ public:
     void Select() override;
     void Select(engine::Vector3 offset) override;
     void UnSelect() override;
+
+    // The face's renderer, kept from when the tile woke.
+    engine::SpriteRenderer* Face() const { return face_; }
+
+private:
+    engine::SpriteRenderer* face_ = nullptr;
+    int boardOrder_ = 0;
 };
 
 }  // namespace Lumiq

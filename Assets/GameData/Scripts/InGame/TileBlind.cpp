@@ -9,6 +9,7 @@
 namespace Lumiq {
 
 void TileBlind::Awake() {
+    renderer_ = gameObject()->GetComponent<engine::SpriteRenderer>();
     // The veil is drawn in the opposite theme's picture so that it stands out from the face.
     if (auto* image = gameObject()->GetComponent<SpriteImage>()) {
         image->isReverse = true;
@@ -21,15 +22,16 @@ void TileBlind::Show() { gameObject()->SetActive(true); }
 void TileBlind::Hide() { gameObject()->SetActive(false); }
 
 void TileBlind::UpdateColor(int layerindex) {
-    auto* renderer = gameObject()->GetComponent<engine::SpriteRenderer>();
-    if (renderer == nullptr) return;
+    if (renderer_ == nullptr) renderer_ = gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (renderer_ == nullptr) return;
     // Each layer up is 5/255 more transparent; from layer 30 on the veil is clear.
     const float alpha = std::clamp(static_cast<float>(150 - 5 * layerindex) / 255.0f, 0.0f, 1.0f);
-    renderer->SetColor(renderer->color().WithAlpha(alpha));
+    renderer_->SetColor(renderer_->color().WithAlpha(alpha));
 }
 
 void TileBlind::UpdateSortOrder(int order) {
-    if (auto* renderer = gameObject()->GetComponent<engine::SpriteRenderer>()) renderer->SetSortingOrder(order);
+    if (renderer_ == nullptr) renderer_ = gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (renderer_ != nullptr) renderer_->SetSortingOrder(order);
 }
 
 }  // namespace Lumiq

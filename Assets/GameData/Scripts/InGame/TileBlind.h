@@ -6,6 +6,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class SpriteRenderer;
+}
+
 namespace Lumiq {
 
 class TileBlind : public engine::Component {
@@ -17,6 +21,9 @@ public:
     // Alpha (150 - 5 * layerindex) / 255, never below 0: each layer up is a little lighter.
     void UpdateColor(int layerindex);
     void UpdateSortOrder(int order);
+
+private:
+    engine::SpriteRenderer* renderer_ = nullptr;  // kept from when the veil woke
 };
 
 }  // namespace Lumiq

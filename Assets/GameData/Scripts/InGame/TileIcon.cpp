@@ -7,12 +7,16 @@
 
 namespace Lumiq {
 
+void TileIcon::Awake() { renderer_ = gameObject()->GetComponent<engine::SpriteRenderer>(); }
+
 void TileIcon::UpdateIcon(std::shared_ptr<const engine::Sprite> picture) {
-    if (auto* renderer = gameObject()->GetComponent<engine::SpriteRenderer>()) renderer->SetSprite(std::move(picture));
+    if (renderer_ == nullptr) renderer_ = gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (renderer_ != nullptr) renderer_->SetSprite(std::move(picture));
 }
 
 void TileIcon::UpdateSortOrder(int order) {
-    if (auto* renderer = gameObject()->GetComponent<engine::SpriteRenderer>()) renderer->SetSortingOrder(order);
+    if (renderer_ == nullptr) renderer_ = gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (renderer_ != nullptr) renderer_->SetSortingOrder(order);
 }
 
 }  // namespace Lumiq

@@ -7,12 +7,20 @@
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 
+namespace engine {
+class SpriteRenderer;
+}
+
 namespace Lumiq {
 
 class TileIcon : public engine::Component {
 public:
+    void Awake() override;
     void UpdateIcon(std::shared_ptr<const engine::Sprite> picture);
     void UpdateSortOrder(int order);
+
+private:
+    engine::SpriteRenderer* renderer_ = nullptr;  // kept from when the icon woke
 };
 
 }  // namespace Lumiq

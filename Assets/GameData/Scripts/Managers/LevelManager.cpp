@@ -140,11 +140,11 @@ std::optional<BData> LevelManager::GetLevelJSonData(int level) {
     return data;
 }
 
-Board* LevelManager::GetBoardFromJSon(int level) {
+Board* LevelManager::GetBoardFromJSon(int level, BoardSetup setup) {
     std::optional<BData> data = GetLevelJSonData(level);
     if (!data) return nullptr;
     Board* board = CreateBoard(*data);
-    if (board != nullptr) board->Init();
+    if (board != nullptr) board->Init(std::move(setup));
     return board;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameData/Scripts/InGame/BData.h"
+#include "GameData/Scripts/InGame/BoardSetup.h"
 #include "GameData/Scripts/InGame/LData.h"
 #include "GameData/Scripts/InGame/LevelData.h"
 #include "GameData/Scripts/InGame/TData.h"
@@ -62,8 +63,8 @@ public:
     // The level's file, read and checked (at least one tile, positions and layer indexes within
     // the bounds above); none, with a log line, when there is no such level or file or it fails.
     std::optional<BData> GetLevelJSonData(int level);
-    // The level's board, built and initialized (hidden), or null.
-    Board* GetBoardFromJSon(int level);
+    // The level's board, built and initialized (hidden) with what the play scene gives it, or null.
+    Board* GetBoardFromJSon(int level, BoardSetup setup = {});
     Board* CreateBoard(BData& data);
     Layer* CreateLayer(LData& data);
     Tile* CreateTile(const TData& data);
