@@ -134,11 +134,11 @@ protected:
 
     std::map<int, int> TrayPictures() const {
         std::map<int, int> count;
-        for (const auto& ref : play()->QueueGroup()->TileList)
+        for (const auto& ref : play()->QueueGroup()->TileList())
             if (const Lumiq::Tile* t = ref.Get()) ++count[t->PatternIndex];
         return count;
     }
-    std::size_t TrayCount() const { return play()->QueueGroup()->TileList.size(); }
+    std::size_t TrayCount() const { return play()->QueueGroup()->TileList().size(); }
 
     // A free tile; with `harmless`, one that completes no three (a match writes once more).
     Lumiq::Tile* FreeTile(bool harmless) {
@@ -227,7 +227,7 @@ public:
         const auto kept = engine::FromJson<Lumiq::SaveInfo>(FileText(Lumiq::SaveProcessManager::kSaveFileName));
         ASSERT_TRUE(kept) << "the snapshot does not read";
         const Lumiq::SaveInfo now =
-            Lumiq::SaveProcessManager::Instance()->CreateSaveData(play()->CurrentBoard(), play()->QueueGroup());
+            Lumiq::SaveProcessManager::CreateSaveData(play()->CurrentBoard()->Model(), kept->Level);
         EXPECT_EQ(engine::ToJson(*kept), engine::ToJson(now));
     }
 

@@ -59,7 +59,7 @@ std::string Dialog() {
 
 std::string Phrase(const char* key) { return platform::Localization::Get(key); }
 
-int TrayCount() { return static_cast<int>(Play()->QueueGroup()->TileList.size()); }
+int TrayCount() { return static_cast<int>(Play()->QueueGroup()->TileList().size()); }
 
 // The ad on screen, if any.
 platform::ads::AdOverlay* VideoAd() {

@@ -86,7 +86,7 @@ ScreenView Look() {
     }
     Lumiq::SelectQueueGroup* tray = play->QueueGroup();
     for (const auto& slot : tray->QueueList)
-        if (slot->OverlapTile) view.tray.push_back(slot->OverlapTile->UniqueID);
+        if (slot->OverlapTile()) view.tray.push_back(slot->OverlapTile()->UniqueID);
     view.extraSlotLocked = tray->IsExistLockedQueue();
     Lumiq::OptionManager* options = Lumiq::OptionManager::Instance();
     view.undoStock = options->UndoCount();
@@ -144,16 +144,16 @@ public:
     }
     // The first `steps` takes of a line that clears the board: matches happen, nothing is lost.
     void TakeAlongAClearingLine(std::size_t steps) {
-        const auto line = Lumiq::MovePlanner::FindClearingLine(Lumiq::MovePlanner::FromBoard(*board()),
+        const auto line = Lumiq::MovePlanner::FindClearingLine(board()->Model(),
                                                                tray()->GetAllowQueueCount());
         ASSERT_TRUE(line && line->size() >= steps);
         for (std::size_t i = 0; i < steps; ++i) Take(board()->GetTile((*line)[i]));
     }
     // Free tiles of pictures not in the tray yet, until the tray holds `count` tiles.
     void FillTrayTo(std::size_t count) {
-        while (tray()->TileList.size() < count) {
+        while (tray()->TileList().size() < count) {
             std::set<int> inTray;
-            for (const auto& t : tray()->TileList) inTray.insert(t->PatternIndex);
+            for (const auto& t : tray()->TileList()) inTray.insert(t->PatternIndex);
             const Lumiq::Tile* pick = nullptr;
             for (const auto& ref : board()->TileList())
                 if (ref->IsActivated && !ref->IsSelected() && !inTray.count(ref->PatternIndex)) pick = ref.Get();
@@ -232,14 +232,14 @@ TEST_F(QuitAndStartAgain, AChangeOfLevelInsideThePlaySceneDealsAFreshBoard) {
     GameRun again(data.str());
     again.Play();
     ASSERT_TRUE(log.Contains("Resumed level 10"));
-    ASSERT_FALSE(GameRun::tray()->TileList.empty());
+    ASSERT_FALSE(GameRun::tray()->TileList().empty());
 
     const engine::Ref<Lumiq::Board> resumed = GameRun::board();
     GameRun::play()->DoRetryLevel();  // the result popups' Retry: the snapshot of this level is still there
     ASSERT_TRUE(again.tw().RunUntil([&] { return !resumed && GameRun::Playing(); }, 10.0));
     again.tw().Advance(1.0);
     EXPECT_EQ(GameRun::board()->TileList().size(), dealt);
-    EXPECT_TRUE(GameRun::tray()->TileList.empty());
+    EXPECT_TRUE(GameRun::tray()->TileList().empty());
     EXPECT_TRUE(GameRun::tray()->IsExistLockedQueue());
     for (const auto& tile : GameRun::board()->TileList()) EXPECT_FALSE(tile->IsSelected());
     EXPECT_EQ(log.Count("Resumed level"), 1u);

@@ -125,12 +125,13 @@ struct BoardScene {
         levels->TileTemplate = MakeTileTemplate();
     }
 
-    // Built and initialized, as a level opens (the layers start hidden).
-    Lumiq::Board* Build(std::vector<Lumiq::LData> layers) {
+    // Built and initialized, as a level opens (the layers start hidden), dealing from the
+    // setup's pictures.
+    Lumiq::Board* Build(std::vector<Lumiq::LData> layers, Lumiq::BoardSetup setup = {}) {
         Lumiq::BData data;
         data.l = std::move(layers);
         Lumiq::Board* board = levels->CreateBoard(data);
-        board->Init();
+        board->Init(std::move(setup));
         return board;
     }
 

@@ -76,17 +76,21 @@ TEST_F(BoardTest, TileInTheTrayNeitherCoversNorIsCovered) {
     ASSERT_FALSE(tiles[1]->IsActivated);
 
     // The top tile and the middle one go to the tray: the bottom one is uncovered...
-    tiles[2]->MoveToQueue({0, -6, 0}, 0.8f, nullptr, true);
-    board->UpdateLayers();
+    auto take = [&](Tile* tile) {
+        board->Model().Take(tile->UniqueID, 0.0);
+        tile->MoveToQueue({0, -6, 0}, 0.8f, nullptr, true);
+        board->UpdateLayers();
+    };
+    take(tiles[2]);
     EXPECT_FALSE(tiles[0]->IsActivated) << "the middle tile still covers it";
     EXPECT_TRUE(tiles[1]->IsActivated);
-    tiles[1]->MoveToQueue({1, -6, 0}, 0.8f, nullptr, true);
-    board->UpdateLayers();
+    take(tiles[1]);
     EXPECT_TRUE(tiles[0]->IsActivated);
-    // ...and the recomputation leaves the tray tiles' look alone (they draw by their slots).
+    // ...and showing the board again leaves the tray tiles' look alone (they draw by their slots).
     tiles[1]->UpdateSortOrder(7, true);
     board->UpdateLayers();
     EXPECT_EQ(FaceOrder(tiles[1]), 7);
+    EXPECT_TRUE(tiles[1]->IsActivated) << "a tile in the tray is never veiled";
 }
 
 TEST_F(BoardTest, RemovedTileLeavesTheBoardAndIsDestroyedWhenItsLayerIsKnown) {

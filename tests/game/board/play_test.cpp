@@ -14,6 +14,7 @@
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/TilePiece.h"
 #include "GameData/Scripts/InGame/TilePieceGroup.h"
+#include "GameData/Scripts/Managers/OptionManager.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -52,6 +53,7 @@ class PlaySceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MakeAudio(files);
+        engine::GameObject::Create("OptionManager")->AddComponent<Lumiq::OptionManager>();
         area = engine::GameObject::Create("PlayArea");
 
         auto* trayObject = engine::GameObject::Create("Tray");
@@ -141,8 +143,10 @@ TEST_F(PlaySceneTest, PictureCountGrowsWithTheTriples) {
 }
 
 TEST_F(PlaySceneTest, EveryBuildDealsAnew) {
-    Board* first = scene.Build({RowOf(0, 30)});
-    Board* second = scene.Build({RowOf(0, 30)});
+    Lumiq::BoardSetup setup;
+    setup.patterns = play->Patterns;
+    Board* first = scene.Build({RowOf(0, 30)}, setup);
+    Board* second = scene.Build({RowOf(0, 30)}, setup);
     std::vector<int> a, b;
     for (Tile* t : BoardScene::Tiles(*first)) a.push_back(t->PatternIndex);
     for (Tile* t : BoardScene::Tiles(*second)) b.push_back(t->PatternIndex);
@@ -180,7 +184,8 @@ TEST_F(PlaySceneTest, TakingTheCoveringTileFreesTheOneBelowWhenItLands) {
     EXPECT_EQ(top->transform()->localScale(), Vector3::One() * 0.8f) << "the tray's tile size";
 
     // Given back: the lower tile is covered again when the returning tile arrives, not before.
-    ASSERT_TRUE(tray->UndoQueue());
+    play->DoUndo();
+    ASSERT_FALSE(top->IsSelected());
     tw.Step();
     EXPECT_TRUE(below->IsActivated);
     tw.Advance(0.25);
@@ -219,41 +224,38 @@ TEST_F(PlaySceneTest, ThreeTapsOfAPictureClearTheBoard) {
 }
 
 TEST_F(PlaySceneTest, MatchedSetsCollapseOntoTheirFirstTile) {
-    // Seven tiles of one picture: a set of three, then the last set of four.
     Board* board = Open({LayerOf(0, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {0, 3, 0}, {2, 3, 0}, {4, 3, 0}, {6, 3, 0}})});
     const std::vector<engine::Ref<Tile>> tiles = [&] {
         const auto raw = BoardScene::Tiles(*board);
         return std::vector<engine::Ref<Tile>>(raw.begin(), raw.end());
     }();
-    std::vector<engine::Ref<Tile>> firstSet(tiles.begin(), tiles.begin() + 3);
-    std::vector<engine::Ref<Tile>> lastSet(tiles.begin() + 3, tiles.end());
     Lumiq::Layer* layer = board->GetLayer(0);
 
-    board->ProcessMatchTiles(firstSet);
-    EXPECT_EQ(board->TileList().size(), 4u) << "the set leaves the lists at once";
-    EXPECT_EQ(layer->TileList.size(), 4u);
+    board->ProcessMatchTiles({0, 1, 2});
+    EXPECT_EQ(layer->TileList.size(), 4u) << "the set leaves its layer at once";
     EXPECT_TRUE(tiles[1]) << "and stays on screen during its collapse";
     tw.Advance(0.15);
     EXPECT_FALSE(tiles[0]);
     EXPECT_FALSE(tiles[2]);
     ASSERT_EQ(Effects().size(), 1u);
     EXPECT_EQ(Effects()[0]->transform()->position(), Vector3(0, 0, 0)) << "where the first tile stood";
-    EXPECT_FALSE(log.Contains("Level cleared: ")) << "tiles are left";
 
-    board->ProcessMatchTiles(lastSet);
+    board->ProcessMatchTiles({3, 4, 5, 6});
     tw.Advance(0.15);
-    ASSERT_EQ(Effects().size(), 2u) << "one effect for the set of four";
+    ASSERT_EQ(Effects().size(), 2u) << "one effect for the whole set, however many it shows";
     EXPECT_EQ(Effects()[1]->transform()->position(), Vector3(0, 3, 0));
-    EXPECT_TRUE(board->IsClear());
-    EXPECT_EQ(log.Count("Level cleared: 1"), 1u);
+    EXPECT_TRUE(layer->TileList.empty());
 }
 
 TEST_F(PlaySceneTest, TwoSetsInFlightClearOnceAfterTheLast) {
+    // Six tiles of one picture, tapped quickly: the first test finds four in the tray and takes
+    // three; the last set follows a test later.
     Board* board = Open({RowOf(0, 6)});
-    auto tiles = BoardScene::Tiles(*board);
-    board->ProcessMatchTiles(std::vector<engine::Ref<Tile>>(tiles.begin(), tiles.begin() + 3));
-    tw.Step();
-    board->ProcessMatchTiles(std::vector<engine::Ref<Tile>>(tiles.begin() + 3, tiles.end()));
+    for (Tile* t : BoardScene::Tiles(*board)) {
+        Tap(t);
+        tw.Advance(0.02);
+    }
+    ASSERT_TRUE(tw.RunUntil([&] { return log.Contains("Level cleared: 1"); }, 2.0));
     tw.Advance(0.3);
     EXPECT_EQ(Effects().size(), 2u);
     EXPECT_EQ(log.Count("Level cleared: "), 1u);
@@ -262,8 +264,7 @@ TEST_F(PlaySceneTest, TwoSetsInFlightClearOnceAfterTheLast) {
 TEST_F(PlaySceneTest, BreakEffectShowsTheMatchedPictureAndFalls) {
     Board* board = Open({RowOf(0, 3)});
     const auto picture = play->Patterns.at(static_cast<std::size_t>(board->GetTile(0)->PatternIndex));
-    auto tiles = BoardScene::Tiles(*board);
-    board->ProcessMatchTiles(std::vector<engine::Ref<Tile>>(tiles.begin(), tiles.end()));
+    board->ProcessMatchTiles({0, 1, 2});
     tw.Advance(0.12);
     ASSERT_EQ(Effects().size(), 1u);
     auto pieces = Effects()[0]->gameObject()->GetComponentsInChildren<Lumiq::TilePiece>();

@@ -348,13 +348,11 @@ protected:
     // The board's tiles in level-file order (UniqueID 0, 1, ...).
     Lumiq::Tile* TileAt(int uniqueId) const { return board() ? board()->GetTile(uniqueId) : nullptr; }
 
-    // Gives the tiles with UniqueID 0, 1, ... these patterns, pictures included.
+    // Gives the tiles with UniqueID 0, 1, ... these patterns, rules and pictures alike.
     void SetPatterns(const std::vector<int>& patternOfTile) {
         for (std::size_t id = 0; id < patternOfTile.size(); ++id) {
-            Lumiq::Tile* tile = TileAt(static_cast<int>(id));
-            ASSERT_NE(tile, nullptr);
-            tile->PatternIndex = patternOfTile[id];
-            tile->UpdateIcon(patterns[static_cast<std::size_t>(patternOfTile[id])]);
+            ASSERT_NE(TileAt(static_cast<int>(id)), nullptr);
+            board()->AssignPattern(static_cast<int>(id), patternOfTile[id]);
         }
     }
 
@@ -376,7 +374,7 @@ protected:
     std::vector<int> TrayRow() const {
         std::vector<int> ids;
         for (const auto& slot : tray->QueueList)
-            if (slot && slot->OverlapTile) ids.push_back(slot->OverlapTile->UniqueID);
+            if (slot && slot->OverlapTile()) ids.push_back(slot->OverlapTile()->UniqueID);
         return ids;
     }
 
@@ -423,8 +421,13 @@ protected:
         feltFrom_ = platform::Haptics::Requests().size();
     }
 
-    bool SnapshotExists() { return tw.world().storage().Exists(Lumiq::SaveProcessManager::kSaveFileName); }
+    // What is on disk once the writes asked for so far are done.
+    bool SnapshotExists() {
+        saves->Flush();
+        return tw.world().storage().Exists(Lumiq::SaveProcessManager::kSaveFileName);
+    }
     std::optional<Lumiq::SaveInfo> Snapshot() {
+        saves->Flush();
         const auto text = tw.world().storage().ReadAll(Lumiq::SaveProcessManager::kSaveFileName);
         if (!text) return std::nullopt;
         return engine::FromJson<Lumiq::SaveInfo>(*text);

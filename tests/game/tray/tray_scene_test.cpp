@@ -32,7 +32,7 @@ TEST_F(TrayScene, AShuffleShowsEachBoardTileThePictureOfItsNewPattern) {
     StartAt(2);
     SetPatterns(kTriples);
     TapAndSettle({0, 3});
-    play->ShufflePatterns();
+    play->DoShuffle();
     for (const auto& tile : board()->TileList()) {
         const auto* icon = tile->icon->gameObject()->GetComponent<engine::SpriteRenderer>();
         EXPECT_EQ(icon->sprite(), patterns[static_cast<std::size_t>(tile->PatternIndex)]) << tile->UniqueID;

@@ -16,19 +16,30 @@ namespace {
 using Lumiq::MovePlanner;
 using Outcome = MovePlanner::Outcome;
 
+using Lumiq::PlayModel;
+
 // Columns of stacked tiles, the top one first; column c stands at x = 2c (no column touches
 // another), and within a column every tile covers the ones below it. Ids count from 0 in
-// column order, top first.
-std::vector<MovePlanner::TileState> Columns(const std::vector<std::vector<int>>& columns) {
-    std::vector<MovePlanner::TileState> tiles;
+// column order, top first. Seven ordinary slots and no extra one.
+PlayModel Columns(const std::vector<std::vector<int>>& columns) {
+    std::vector<PlayModel::TileSpec> tiles;
     int id = 0;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const int depth = static_cast<int>(columns[c].size());
         for (int d = 0; d < depth; ++d)
-            tiles.push_back({id++, columns[c][static_cast<std::size_t>(d)], depth - 1 - d,
-                             {2.0f * static_cast<float>(c), 0.0f}, false});
+            tiles.push_back({id++, depth - 1 - d, {2.0f * static_cast<float>(c), 0.0f, 0.0f},
+                             columns[c][static_cast<std::size_t>(d)]});
     }
-    return tiles;
+    return PlayModel(std::move(tiles), std::vector<bool>(7, false));
+}
+
+// The tiles taken, each settled, as a player who waits for the tray does.
+PlayModel Taken(PlayModel model, const std::vector<int>& ids) {
+    for (int id : ids) {
+        model.Take(id, 0.0);
+        model.Settle();
+    }
+    return model;
 }
 
 TEST(MovePlanner, KnownBoards) {
@@ -48,13 +59,13 @@ TEST(MovePlanner, KnownBoards) {
          Outcome::NoSolution},
     };
     for (const Case& c : cases) {
-        const std::vector<MovePlanner::TileState> tiles = Columns(c.columns);
+        const PlayModel tiles = Columns(c.columns);
         const MovePlanner::Result r = MovePlanner::Solve(tiles, 7);
         EXPECT_EQ(r.outcome, c.expected) << c.name << ": " << Lumiq::ToString(r.outcome);
         if (r.outcome == Outcome::Cleared) {
             std::vector<int> ids = r.line;
             std::sort(ids.begin(), ids.end());
-            std::vector<int> all(tiles.size());
+            std::vector<int> all(tiles.TileCount());
             for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
             EXPECT_EQ(ids, all) << c.name << ": every tile once";
         } else {
@@ -66,7 +77,7 @@ TEST(MovePlanner, KnownBoards) {
 TEST(MovePlanner, OnlyOneFirstTakeWins) {
     // Three free tops (pictures 2, 0 and 1); only digging the long third column first clears it.
     const std::vector<std::vector<int>> columns = {{2, 4, 3}, {0, 0}, {1, 1, 3, 4, 2, 4, 1, 0, 2, 3}};
-    const std::vector<MovePlanner::TileState> tiles = Columns(columns);
+    const PlayModel tiles = Columns(columns);
     const int thirdTop = 5;  // ids 0-2, 3-4, then the third column from its top
 
     const MovePlanner::Result r = MovePlanner::Solve(tiles, 7);
@@ -75,26 +86,21 @@ TEST(MovePlanner, OnlyOneFirstTakeWins) {
     EXPECT_EQ(r.line.front(), thirdTop);
 
     // Having taken either other top already, no order is left that clears it.
-    for (int firstTaken : {0, 3}) {
-        std::vector<MovePlanner::TileState> after = tiles;
-        after[static_cast<std::size_t>(firstTaken)].taken = true;
-        EXPECT_EQ(MovePlanner::Solve(after, 7).outcome, Outcome::NoSolution) << "after taking " << firstTaken;
-    }
+    for (int firstTaken : {0, 3})
+        EXPECT_EQ(MovePlanner::Solve(Taken(tiles, {firstTaken}), 7).outcome, Outcome::NoSolution)
+            << "after taking " << firstTaken;
     // With that top taken the search goes on from the tray it left.
-    std::vector<MovePlanner::TileState> after = tiles;
-    after[thirdTop].taken = true;
-    const MovePlanner::Result rest = MovePlanner::Solve(after, 7);
+    const MovePlanner::Result rest = MovePlanner::Solve(Taken(tiles, {thirdTop}), 7);
     ASSERT_EQ(rest.outcome, Outcome::Cleared);
-    EXPECT_EQ(rest.line.size(), tiles.size() - 1);
+    EXPECT_EQ(rest.line.size(), tiles.TileCount() - 1);
 }
 
 TEST(MovePlanner, CasualPlayersRulesOfThumb) {
     // Completing a set in the tray comes first, even under a higher free tile.
-    std::vector<MovePlanner::TileState> tiles = Columns({{1}, {1}, {1}, {0, 2}, {2}, {2}, {0}, {0}});
-    tiles[0].taken = tiles[1].taken = true;  // two 1s in the tray
+    const PlayModel tiles = Taken(Columns({{1}, {1}, {1}, {0, 2}, {2}, {2}, {0}, {0}}), {0, 1});  // two 1s in the tray
     EXPECT_EQ(MovePlanner::ThumbChoice(tiles, 7), 2);
-    tiles[2].taken = true;                   // the set has left: the 0 on the stack, a layer up, next
-    EXPECT_EQ(MovePlanner::ThumbChoice(tiles, 7), 3);
+    // The set has left: the 0 on the stack, a layer up, next.
+    EXPECT_EQ(MovePlanner::ThumbChoice(Taken(tiles, {2}), 7), 3);
 
     // Playing by them, without items: a free board clears, a column that fills the tray does not,
     // and neither does a board the search clears only by digging one column first.
@@ -112,13 +118,13 @@ TEST(MovePlanner, CasualPlayersRulesOfThumb) {
 }
 
 TEST(MovePlanner, RunsOutOfBudgetAsUndecided) {
-    const std::vector<MovePlanner::TileState> tiles = Columns({{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}});
+    const PlayModel tiles = Columns({{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}});
     const MovePlanner::Result r = MovePlanner::Solve(tiles, 7, 3);
     EXPECT_EQ(r.outcome, Outcome::Undecided);
     EXPECT_TRUE(r.line.empty());
     // A tray that is already full without a set has lost before any take.
-    std::vector<MovePlanner::TileState> full = Columns({{0}, {1}, {2}, {3}, {4}, {5}, {6}, {0, 0}});
-    for (std::size_t i = 0; i < 7; ++i) full[i].taken = true;
+    PlayModel full = Columns({{0}, {1}, {2}, {3}, {4}, {5}, {6}, {0, 0}});
+    for (int id = 0; id < 7; ++id) full.Take(id, 0.0);
     EXPECT_EQ(MovePlanner::Solve(full, 7).outcome, Outcome::NoSolution);
 }
 
@@ -176,7 +182,7 @@ TEST_F(SolvedInPlay, TheSearchesClearingOrderClearsTheLevel) {
         ASSERT_NE(board(), nullptr);
         ASSERT_EQ(board()->TileList().size(), 21u);
 
-        const MovePlanner::Result r = MovePlanner::Solve(MovePlanner::FromBoard(*board()), tray->GetAllowQueueCount());
+        const MovePlanner::Result r = MovePlanner::Solve(board()->Model(), tray->GetAllowQueueCount());
         ASSERT_EQ(r.outcome, Outcome::Cleared) << "seed " << seed;
         Play(r.line);
         ASSERT_TRUE(tw.RunUntil([this] { return play->IsCleared(); }, 3.0)) << "seed " << seed << ": not cleared";
@@ -198,7 +204,7 @@ TEST_F(SolvedInPlay, ABoardTheSearchGivesUpOnIsLostInPlay) {
     for (int id = 0; id < 12; ++id) patternOf[static_cast<std::size_t>(11 - id)] = id % 4;
     SetPatterns(patternOf);
 
-    const MovePlanner::Result r = MovePlanner::Solve(MovePlanner::FromBoard(*board()), tray->GetAllowQueueCount());
+    const MovePlanner::Result r = MovePlanner::Solve(board()->Model(), tray->GetAllowQueueCount());
     EXPECT_EQ(r.outcome, Outcome::NoSolution);
     // The seventh take fills the ordinary slots without a set: the extra slot is offered, and
     // declining it loses the level.

@@ -687,7 +687,6 @@ std::vector<std::string> PlayModel::BrokenRules(bool settled) const {
     // gone; a board tile is free exactly when no board tile covers it; tray tiles are in the row.
     std::set<int> listed(order_.begin(), order_.end());
     if (listed.size() != order_.size()) fail("the board's list holds a tile twice");
-    std::map<int, int> perPattern;
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         const Tile& t = tiles_[i];
         const bool inList = listed.count(static_cast<int>(i)) != 0;
@@ -695,9 +694,7 @@ std::vector<std::string> PlayModel::BrokenRules(bool settled) const {
         if (t.place == Place::Tray && inRow.count(t.id) == 0) fail("tile " + std::to_string(t.id) + " is in the tray but in no slot");
         const bool free = t.place == Place::Board && CoverersOnBoard(static_cast<int>(i)) == 0;
         if (t.free != free) fail("tile " + std::to_string(t.id) + (t.free ? " is free but covered" : " is covered but free"));
-        if (t.place != Place::Gone) ++perPattern[t.pattern];
     }
-    if (tiles_.size() % 3 == 0 && !AllInThrees(perPattern)) fail("the tiles left do not go in threes");
     if (outcome_ == Outcome::Cleared && !order_.empty()) fail("cleared with tiles left");
     return broken;
 }

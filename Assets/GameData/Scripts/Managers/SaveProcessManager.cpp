@@ -150,6 +150,7 @@ void SaveProcessManager::ApplySaveData(const SaveInfo& info, Board* board, Selec
     board->Model().Restore(SavedTiles(info), SavedSlots(info));
     board->ShowRestored();
     if (queueGroup != nullptr) {
+        queueGroup->SetBoard(board);
         queueGroup->ShowRow(true);
         queueGroup->ShowLocks(true);
     }
