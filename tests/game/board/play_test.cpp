@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameData/Scripts/Controllers/PlayController.h"
+#include "GameData/Scripts/InGame/EffectRandom.h"
 #include "GameData/Scripts/InGame/SelectQueue.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/TilePiece.h"
@@ -196,6 +197,35 @@ TEST_F(PlaySceneTest, TakingTheCoveringTileFreesTheOneBelowWhenItLands) {
     EXPECT_TRUE(log.HasLine("Return Tile Done"));
 }
 
+TEST_F(PlaySceneTest, QuickTapsOnACoveredTripleFreeTheTilesBeneathWhateverTheGap) {
+    // Three tiles of one picture lying on three of another, the top three the only free tiles of
+    // the board: however quickly they are tapped, the three beneath come free, and the board can
+    // be finished.
+    for (double gap : {0.05, 0.08, 0.1, 0.13, 0.15, 0.18, 0.2, 0.22, 0.25, 0.3}) {
+        SCOPED_TRACE("taps " + std::to_string(gap) + " s apart");
+        Board* board = Open({LayerOf(0, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}}), LayerOf(1, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}})});
+        ASSERT_NE(board, nullptr);
+        for (int id = 0; id < 6; ++id) board->AssignPattern(id, id < 3 ? 1 : 0);
+        for (int id = 3; id < 6; ++id) {
+            Tap(board->GetTile(id));
+            tw.Advance(gap - 2.0 / 60.0);  // a tap takes two frames
+        }
+        tw.Advance(1.0);
+        for (int id = 0; id < 3; ++id) {
+            Tile* beneath = board->GetTile(id);
+            ASSERT_NE(beneath, nullptr);
+            EXPECT_TRUE(beneath->IsActivated) << "tile " << id;
+            EXPECT_FALSE(beneath->blind->gameObject()->activeSelf()) << "tile " << id;
+        }
+        EXPECT_EQ(board->Model().UsedCount(), 0) << "the triple has left the tray";
+        for (int id = 0; id < 3; ++id) {
+            Tap(board->GetTile(id));
+            tw.Advance(gap - 2.0 / 60.0);
+        }
+        EXPECT_TRUE(tw.RunUntil([&] { return play->State() == Lumiq::PlayState::Cleared; }, 2.0)) << "the board was finished";
+    }
+}
+
 TEST_F(PlaySceneTest, TouchesAreIgnoredOnceTheLevelIsLost) {
     Board* board = Open({RowOf(0, 3)});
     play->GameOver();
@@ -309,6 +339,31 @@ TEST_F(PlaySceneTest, LostLevelThrowsEveryTileTrayIncluded) {
     for (std::size_t i = 0; i < tiles.size(); ++i) EXPECT_GT(tiles[i]->Y(), startY[i]) << "thrown up: tile " << i;
     tw.Advance(2.0);
     for (std::size_t i = 0; i < tiles.size(); ++i) EXPECT_LT(tiles[i]->Y(), startY[i] - 1.0f) << "then falls: tile " << i;
+}
+
+}  // namespace
+}  // namespace board_test
+
+namespace board_test {
+namespace {
+
+TEST_F(PlaySceneTest, ASeededTumbleFallsTheSameWayEveryTime) {
+    std::vector<std::vector<float>> runs;
+    for (int run = 0; run < 2; ++run) {
+        Board* board = Open({LayerOf(0, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}})});
+        ASSERT_NE(board, nullptr);
+        Lumiq::EffectRandom::Seed(42);
+        board->GameOverEvent();
+        tw.Advance(1.0);
+        std::vector<float> at;
+        for (Tile* t : BoardScene::Tiles(*board)) {
+            at.push_back(t->transform()->position().x);
+            at.push_back(t->transform()->position().y);
+            at.push_back(t->transform()->localRotation());
+        }
+        runs.push_back(at);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 }  // namespace

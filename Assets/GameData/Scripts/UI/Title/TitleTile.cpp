@@ -1,7 +1,6 @@
 #include "GameData/Scripts/UI/Title/TitleTile.h"
 
-#include <random>
-
+#include "GameData/Scripts/InGame/EffectRandom.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 
@@ -13,13 +12,6 @@ constexpr float kShowDelay = 0.3f;
 constexpr float kShowTime = 0.3f;
 constexpr float kHoldTime = 1.0f;
 constexpr float kHideTime = 0.2f;
-
-// The title's picture choice is decoration, not part of a deal: it has its own generator, seeded
-// from the system, apart from the game's list shuffles.
-std::mt19937& PictureRandom() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
 }  // namespace
 
 void TitleTile::Awake() {
@@ -32,8 +24,8 @@ void TitleTile::Show() {
     _left = !_left;
 
     if (engine::Image* image = icon.Get(); image != nullptr && !patterns.empty()) {
-        std::uniform_int_distribution<std::size_t> pick(0, patterns.size() - 1);
-        image->SetSprite(patterns[pick(PictureRandom())]);
+        // Decoration, not part of a deal: drawn from the effects' source.
+        image->SetSprite(patterns[EffectRandom::Index(patterns.size())]);
     }
 
     engine::tween::Kill(transform());

@@ -1,0 +1,60 @@
+// The snapshot writer in the background, as windowed play writes: the newest record wins, a
+// deletion asked for after a write is what stays, a read after Flush sees everything asked for,
+// failures are counted for the game to report, and going away never loses the latest state.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameData/Scripts/Managers/SnapshotWriter.h"
+#include "engine/log/Log.h"
+#include "engine/storage/Storage.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using Lumiq::SnapshotWriter;
+
+TEST(SnapshotWriterTest, TheNewestRecordIsWhatEndsUpOnDisk) {
+    engine::testing::TempDir dir;
+    engine::Storage storage(dir.str());
+    {
+        SnapshotWriter writer(storage, "saveinfo.json", true);
+        ASSERT_TRUE(writer.inBackground());
+        for (int i = 0; i < 200; ++i) writer.Write([i] { return "record " + std::to_string(i); });
+        writer.Flush();
+        EXPECT_EQ(storage.ReadAll("saveinfo.json").value_or(""), "record 199");
+
+        writer.Write([] { return std::string("last move"); });
+        writer.Delete();
+        writer.Flush();
+        EXPECT_FALSE(storage.Exists("saveinfo.json")) << "the level ended after its last move";
+
+        writer.Write([] { return std::string("a new level"); });
+    }
+    EXPECT_EQ(storage.ReadAll("saveinfo.json").value_or(""), "a new level") << "written before the writer went";
+    EXPECT_EQ(SnapshotWriter(storage, "saveinfo.json", false).TakeFailures(), 0);
+}
+
+TEST(SnapshotWriterTest, AFailedWriteIsCountedAndLeavesTheOldFile) {
+    engine::testing::TempDir dir;
+    engine::Storage storage(dir.str());
+    engine::LogCapture log;
+    for (const bool background : {true, false}) {
+        SCOPED_TRACE(background ? "in the background" : "at once");
+        ASSERT_TRUE(storage.WriteAtomic("saveinfo.json", "old"));
+        SnapshotWriter writer(storage, "saveinfo.json", background);
+        engine::StorageFaults faults;
+        faults.failRename = true;
+        storage.InjectFaults(faults);
+        writer.Write([] { return std::string("new"); });
+        writer.Flush();
+        EXPECT_EQ(writer.TakeFailures(), 1);
+        EXPECT_EQ(writer.TakeFailures(), 0) << "each failure is reported once";
+        storage.ClearFaults();
+        EXPECT_EQ(storage.ReadAll("saveinfo.json").value_or(""), "old");
+    }
+    EXPECT_TRUE(log.Contains("renaming the temporary file failed"));
+}
+
+}  // namespace
