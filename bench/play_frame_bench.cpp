@@ -9,7 +9,9 @@
 //                         starts the level again when it ends; each iteration is one frame, so
 //                         the median is the median frame, and p90/p99/max show the busy ones.
 //                         "handover" frames are those in which a touch ends on a tile: the tile
-//                         goes to the tray and the snapshot file is written (flushed to the disk)
+//                         goes to the tray and the snapshot is handed to its writer. /1 writes it
+//                         on the writer thread, as windowed play does; /0 writes it (flushed to
+//                         the disk) inside the frame, as headless runs do.
 // The data folder is a fresh temporary folder (TMPDIR decides the file system it lives on).
 // Budget: the median frame at most 1 ms CPU. Run with --benchmark_repetitions=9 and compare the
 // medians of the counters over the repetitions (tools/bench.sh does).
@@ -27,6 +29,7 @@
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "GameData/Scripts/Managers/LevelManager.h"
+#include "GameData/Scripts/Managers/SaveProcessManager.h"
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
 #include "GameData/Scripts/UI/MessageBox/MessageDialog.h"
 #include "Nobrin/ListArray/ArrayControl.h"
@@ -44,7 +47,8 @@ constexpr double kRestartAfter = 4.0;  // seconds without play (result popup sho
 // The game from its splash scene up to the largest level in play, its layers popped in.
 class PlayWorld {
 public:
-    PlayWorld() {
+    explicit PlayWorld(bool writeInBackground = false) {
+        Lumiq::SaveProcessManager::SetWriteInBackground(writeInBackground);
         Nobrin::ListArray::ArrayControl::Seed(7);  // the same deal every run
         Lumiq::Scenes::RegisterGameScenes(tw.world());
         tw.world().LoadScene(Lumiq::Scenes::kSplashScene);
@@ -64,6 +68,8 @@ public:
         }
         ok_ = level_ > 0 && OpenLevel();
     }
+
+    ~PlayWorld() { Lumiq::SaveProcessManager::SetWriteInBackground(false); }
 
     bool ok() const { return ok_; }
     int level() const { return level_; }
@@ -200,7 +206,7 @@ void BM_PlayFrame_Idle(benchmark::State& state) {
 BENCHMARK(BM_PlayFrame_Idle)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayFrame_Playing(benchmark::State& state) {
-    PlayWorld game;
+    PlayWorld game(state.range(0) != 0);
     if (!game.ok()) {
         state.SkipWithError("the largest level never came into play");
         return;
@@ -228,10 +234,11 @@ void BM_PlayFrame_Playing(benchmark::State& state) {
     state.counters["restarts"] = game.restarts();
     state.counters["handover_p50_us"] = bench::FrameSamples::Percentile(handoverWall, 0.50);
     state.counters["handover_cpu_p50_us"] = bench::FrameSamples::Percentile(handoverCpu, 0.50);
+    state.counters["handover_max_us"] = bench::FrameSamples::Percentile(handoverWall, 1.0);
     state.counters["other_p99_us"] = bench::FrameSamples::Percentile(otherWall, 0.99);
 }
 // 6000 frames: 100 s of game time, about one play-through of the level.
-BENCHMARK(BM_PlayFrame_Playing)->Iterations(6000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame_Playing)->Arg(0)->Arg(1)->Iterations(6000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

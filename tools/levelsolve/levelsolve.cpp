@@ -6,6 +6,10 @@
 //                                                and the share a casual player clears (the
 //                                                --autoplay bot's rules of thumb, no look-ahead,
 //                                                no items)
+//   levelsolve LEVEL --deals K --opening         as the game opens the level: the share of first
+//                                                deals the fair-deal check proves lost and deals
+//                                                again, what the check costs, and how the deal that
+//                                                stands then fares
 //   options: --budget N (states per deal, default 2000000), --resources DIR, --slots N (default 7),
 //            --casual (with --deals: only the casual player's share, no search; for tuning the list)
 //
@@ -28,6 +32,7 @@
 #include <unistd.h>
 
 #include "GameData/Scenes/SceneKit.h"
+#include "GameData/Scripts/Controllers/PlayController.h"
 #include "GameData/Scripts/InGame/Board.h"
 #include "GameData/Scripts/InGame/LevelData.h"
 #include "GameData/Scripts/InGame/MovePlanner.h"
@@ -51,13 +56,14 @@ struct Options {
     std::size_t budget = 2000000;  // ten times what the bot allows itself between two taps
     int slots = 7;
     bool casualOnly = false;
+    bool opening = false;
     std::string resources = std::string(LUMIQ_SOURCE_ASSETS) + "/Resources";
 };
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "levelsolve: " << why << "\n"
               << "usage: levelsolve LEVEL [--seed S | --deals K [--first-seed S]] [--budget N] [--slots N] "
-                 "[--resources DIR] [--casual]\n";
+                 "[--resources DIR] [--casual] [--opening]\n";
     std::exit(2);
 }
 
@@ -86,6 +92,8 @@ Options Parse(int argc, char** argv) {
             o.slots = static_cast<int>(Number(value(), 1, 64, arg));
         } else if (arg == "--casual") {
             o.casualOnly = true;
+        } else if (arg == "--opening") {
+            o.opening = true;
         } else if (arg == "--resources") {
             o.resources = value();
         } else if (!arg.empty() && arg[0] != '-' && o.level == 0) {
@@ -96,6 +104,7 @@ Options Parse(int argc, char** argv) {
     }
     if (o.level == 0) Usage("no level given");
     if (o.casualOnly && o.deals == 0) Usage("--casual needs --deals");
+    if (o.opening && o.deals == 0) Usage("--opening needs --deals");
     return o;
 }
 
@@ -149,6 +158,45 @@ int main(int argc, char** argv) {
         // The play scene's pattern pictures and tray: the board deals from them.
         Lumiq::BoardSetup setup;
         setup.patterns = Lumiq::Scenes::PatternPictures();
+
+        if (o.opening) {
+            // The level opened as the play scene opens it: dealt, then checked by the same code.
+            int redealt = 0, extraDeals = 0, mostDeals = 1, playedLost = 0, playedUndecided = 0;
+            std::vector<double> checkMillis;
+            for (int d = 0; d < o.deals; ++d) {
+                Nobrin::ListArray::ArrayControl::Seed(o.seed + d);
+                Lumiq::Board* board = levels->GetBoardFromJSon(o.level, setup);
+                if (board == nullptr) {
+                    std::cerr << "levelsolve: level " << o.level << " could not be built\n";
+                    return 2;
+                }
+                const auto start = std::chrono::steady_clock::now();
+                const Lumiq::Board::FairDeal deal =
+                    board->MakeDealFair(Lumiq::PlayController::kMaxDeals, Lumiq::PlayController::kDealCheckBudget);
+                checkMillis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                if (deal.deals > 1) ++redealt;
+                extraDeals += deal.deals - 1;
+                mostDeals = std::max(mostDeals, deal.deals);
+                const auto played = Lumiq::MovePlanner::Solve(board->Model(), o.slots, o.budget).outcome;
+                if (played == Lumiq::MovePlanner::Outcome::NoSolution) ++playedLost;
+                if (played == Lumiq::MovePlanner::Outcome::Undecided) ++playedUndecided;
+                engine::Destroy(board->gameObject());
+                world.Step();
+            }
+            std::sort(checkMillis.begin(), checkMillis.end());
+            char line[320];
+            std::snprintf(line, sizeof line,
+                          "level %d: %d openings from seed %d: first deal dealt again %.1f%%, %d deals more in all "
+                          "(at most %d deals for one opening); check median %.2f ms, slowest %.2f ms; the deal that "
+                          "stands lost %.1f%%, undecided %.1f%%\n",
+                          o.level, o.deals, o.seed, Percent(redealt, o.deals), extraDeals, mostDeals,
+                          checkMillis[checkMillis.size() / 2], checkMillis.back(), Percent(playedLost, o.deals),
+                          Percent(playedUndecided, o.deals));
+            std::cout << line;
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);
+            return 0;
+        }
 
         const int deals = o.deals > 0 ? o.deals : 1;
         int won = 0, lost = 0, undecided = 0, casualWon = 0;

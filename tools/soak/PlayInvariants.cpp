@@ -10,6 +10,7 @@
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 
 namespace soak {
 
@@ -87,8 +88,11 @@ std::vector<std::string> PlayInvariants::Check(const Board& board, const SelectQ
             if (tile->IsActivated != rules.free)
                 fail("board: tile " + Id(id) + (rules.free ? " is free but shown covered" : " is covered but shown free"));
             const float off = DistanceXY(tile->transform()->position(), tile->OriginPos);
-            if (off > kPlaceTolerance)
-                fail("board: tile " + Id(id) + " stands " + std::to_string(off) + " away from its place");
+            if (off > kPlaceTolerance) {
+                const engine::Transform* layer = tile->transform()->parent();
+                fail("board: tile " + Id(id) + " stands " + std::to_string(off) + " away from its place" +
+                     (layer ? " (its layer at scale " + std::to_string(layer->localScale().x) + ")" : ""));
+            }
         }
     }
 
@@ -98,10 +102,11 @@ std::vector<std::string> PlayInvariants::Check(const Board& board, const SelectQ
             if (!slot) continue;
             const Tile* tile = slot->OverlapTile();
             if (!tile) continue;
-            const float off = DistanceXY(tile->transform()->position(), slot->transform()->position());
+            const float off = DistanceXY(tile->transform()->position(), tray.SlotPosition(*slot));
             if (off > kPlaceTolerance)
                 fail("tray: tile " + Id(tile->UniqueID) + " stands " + std::to_string(off) + " away from its slot " +
-                     std::to_string(slot->Index));
+                     std::to_string(slot->Index) + (engine::tween::IsTweening(tile->transform()) ? " (still moving)" : " (at rest)") +
+                     " at " + std::to_string(tile->transform()->position().x) + "," + std::to_string(tile->transform()->position().y));
         }
     }
     return breaks;

@@ -8,6 +8,7 @@
 #include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Controllers/PlayController.h"
 #include "GameData/Scripts/InGame/Board.h"
+#include "GameData/Scripts/InGame/Layer.h"
 #include "GameData/Scripts/InGame/MovePlanner.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
@@ -19,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -236,8 +238,11 @@ void SoakPlayer::CheckInvariants(bool settled) {
     Lumiq::Board* board = play->CurrentBoard();
     Lumiq::SelectQueueGroup* tray = play->QueueGroup();
     if (!board || !tray) return;
-    // A settled tray: the last move has finished moving and no test is pending.
-    settled = settled && !board->Model().HasPendingJudgement();
+    // Settled: the last move has finished moving, no test is pending, and the board and the tray
+    // stand at full size (a quick run goes on into the next level while it pops in).
+    settled = settled && !board->Model().HasPendingJudgement() && !engine::tween::IsTweening(tray->transform());
+    for (const auto& layer : board->LayerList)
+        if (layer && engine::tween::IsTweening(layer->transform())) settled = false;
     ++tally_.checks;
     for (const std::string& broken : PlayInvariants::Check(*board, *tray, levelTiles_, settled)) Break(broken);
     CheckReveals(*board);

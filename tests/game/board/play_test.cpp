@@ -11,6 +11,8 @@
 
 #include "GameData/Scripts/Controllers/PlayController.h"
 #include "GameData/Scripts/InGame/EffectRandom.h"
+#include "GameData/Scripts/InGame/MovePlanner.h"
+#include "Nobrin/ListArray/ArrayControl.h"
 #include "GameData/Scripts/InGame/SelectQueue.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/TilePiece.h"
@@ -346,6 +348,33 @@ TEST_F(PlaySceneTest, LostLevelThrowsEveryTileTrayIncluded) {
 
 namespace board_test {
 namespace {
+
+TEST_F(PlaySceneTest, ADealTheSolverProvesLostIsDealtAgainTheSameWayForASeed) {
+    // A staircase of 30 tiles, each on the one below, four pictures: the order of takes is forced,
+    // and many deals fill the tray before a set comes together.
+    std::vector<Lumiq::LData> stairs;
+    for (int i = 0; i < 30; ++i) stairs.push_back(LayerOf(i, {{0.3f * static_cast<float>(i), 0, 0}}));
+    int redealt = 0;
+    for (int seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::vector<int> dealt[2];
+        for (int round = 0; round < 2; ++round) {
+            log.Clear();
+            Nobrin::ListArray::ArrayControl::Seed(seed);
+            Board* board = Open(stairs);
+            ASSERT_NE(board, nullptr);
+            for (int id = 0; id < 30; ++id) dealt[round].push_back(board->Model().Find(id)->pattern);
+            const auto verdict = Lumiq::MovePlanner::Solve(board->Model(), board->Model().AllowedCount());
+            if (log.Contains("could not be cleared, dealt again")) {
+                if (round == 0) ++redealt;
+                EXPECT_EQ(log.Count("dealt again"), 1u) << "one line";
+            }
+            EXPECT_NE(verdict.outcome, Lumiq::MovePlanner::Outcome::NoSolution) << "the deal that stands can be won";
+        }
+        EXPECT_EQ(dealt[0], dealt[1]) << "a seeded opening deals the same every time";
+    }
+    EXPECT_GT(redealt, 0) << "some of these openings needed another deal";
+}
 
 TEST_F(PlaySceneTest, ASeededTumbleFallsTheSameWayEveryTime) {
     std::vector<std::vector<float>> runs;

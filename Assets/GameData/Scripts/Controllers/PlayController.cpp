@@ -11,7 +11,6 @@
 #include "GameData/Scripts/InGame/Board.h"
 #include "GameData/Scripts/InGame/ClearEvent.h"
 #include "GameData/Scripts/InGame/ItemCount.h"
-#include "GameData/Scripts/InGame/MovePlanner.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "GameData/Scripts/Managers/AdManager.h"
@@ -474,23 +473,12 @@ void PlayController::MakeDealFair(Board& board, int level) {
     // dealt again, within a budget of search states, so that opening a level stays quick and a
     // seeded run deals the same every time.
     const auto started = std::chrono::steady_clock::now();
-    std::size_t budget = kDealCheckBudget;
-    int deals = 1;
-    int lost = 0;
-    for (;;) {
-        const PlayModel& model = board.Model();
-        const MovePlanner::Result verdict = MovePlanner::Solve(model, model.AllowedCount(), budget);
-        budget -= std::min(budget, verdict.nodes);
-        if (verdict.outcome != MovePlanner::Outcome::NoSolution || deals >= kMaxDeals || budget == 0) break;
-        ++lost;
-        ++deals;
-        board.UpdatePatternToTile(board.GetUsePatternCount());
-    }
-    if (lost == 0) return;
+    const Board::FairDeal deal = board.MakeDealFair(kMaxDeals, kDealCheckBudget);
+    if (deal.provenLost == 0) return;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    engine::Log("Level " + std::to_string(level) + ": " + std::to_string(lost) + (lost == 1 ? " deal" : " deals") +
-                " could not be cleared, dealt again (" + std::to_string(deals) + " deals, " +
-                std::to_string(ms.count()) + " ms)");
+    engine::Log("Level " + std::to_string(level) + ": " + std::to_string(deal.provenLost) +
+                (deal.provenLost == 1 ? " deal" : " deals") + " could not be cleared, dealt again (" +
+                std::to_string(deal.deals) + " deals, " + std::to_string(ms.count()) + " ms)");
 }
 
 void PlayController::PlaceLevel(Board* board) {

@@ -43,9 +43,10 @@ public:
     static constexpr float kClearSoundDelay = 0.2f;
     static constexpr float kClearScreenDelay = 1.5f;
     // A fresh deal the solver proves lost is dealt again, at most this many deals in all and
-    // within this many search states (about 50 ms of search on a desktop).
+    // within this many search states (at most about 50 ms of search on a busy desktop core; counted
+    // in states, not time, so that a seeded run deals the same on every machine).
     static constexpr int kMaxDeals = 20;
-    static constexpr std::size_t kDealCheckBudget = 150000;
+    static constexpr std::size_t kDealCheckBudget = 60000;
 
     // The play scene's controller (not persistent).
     static PlayController* Instance();

@@ -7,6 +7,7 @@
 #include "GameData/Scripts/InGame/CameraSize.h"
 #include "GameData/Scripts/InGame/EffectRandom.h"
 #include "GameData/Scripts/InGame/Layer.h"
+#include "GameData/Scripts/InGame/MovePlanner.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "GameData/Scripts/InGame/TilePieceGroup.h"
 #include "Nobrin/ListArray/ArrayControl.h"
@@ -318,6 +319,21 @@ void Board::UpdatePatternToTile(int patternCount) {
     for (int k = 0; k < patternCount; ++k) pictureOfRank.push_back(GetIndexbyOriginPattern(k));
     model_.DealPatterns(pictureOfRank);
     ShowPatterns(model_.ListOrder());
+}
+
+Board::FairDeal Board::MakeDealFair(int maxDeals, std::size_t stateBudget) {
+    FairDeal result;
+    for (;;) {
+        const std::size_t left = stateBudget - std::min(stateBudget, result.states);
+        if (left == 0) break;
+        const MovePlanner::Result verdict = MovePlanner::Solve(model_, model_.AllowedCount(), left);
+        result.states += verdict.nodes;
+        if (verdict.outcome != MovePlanner::Outcome::NoSolution || result.deals >= maxDeals) break;
+        ++result.provenLost;
+        ++result.deals;
+        UpdatePatternToTile(GetUsePatternCount());
+    }
+    return result;
 }
 
 int Board::GetUsePatternCount() const { return PlayModel::UsePatternCount(model_.TileCount()); }

@@ -113,6 +113,18 @@ public:
     void OnTouchBegan(engine::Vector2 touchPos) override;
     void OnTouchEnded(engine::Vector2 touchPos) override;
 
+    // What opening a level's deal cost: how many deals were made, how many of them the solver
+    // proved lost, and the search states it spent.
+    struct FairDeal {
+        int deals = 1;
+        int provenLost = 0;
+        std::size_t states = 0;
+    };
+    // Deals again, the same way, while the solver proves the deal lost with the ordinary slots
+    // and no items: at most `maxDeals` deals in all, within `stateBudget` search states. A deal it
+    // cannot decide in the budget left stands.
+    FairDeal MakeDealFair(int maxDeals, std::size_t stateBudget);
+
     // Dealing: every picture goes to one, two or three triples.
     void UpdateTilePatterns();
     void UpdatePatternToTile(int patternCount);

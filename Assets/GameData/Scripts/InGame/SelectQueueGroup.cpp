@@ -51,11 +51,19 @@ void SelectQueueGroup::ShowRow(bool init) {
         // Every tray tile is sent to its slot, also the ones whose slot did not change: a tile
         // sent again while still flying takes the newest slot only.
         if (Tile* t = TileInSlot(slot->Index)) {
-            t->MoveToQueue(slot->transform()->position(), queueSize, [self] {
+            t->MoveToQueue(SlotPosition(*slot), queueSize, [self] {
                 if (SelectQueueGroup* group = self.Get()) group->UpdateQueuedTileOrder();
             }, init);
         }
     }
+}
+
+engine::Vector3 SelectQueueGroup::SlotPosition(const SelectQueue& slot) const {
+    // The tray is laid out unrotated, and its slots are its children: at full size a slot stands
+    // at the tray's place plus its own offset.
+    const engine::Vector3 local = transform()->localPosition() + slot.transform()->localPosition();
+    const engine::Transform* parent = transform()->parent();
+    return parent != nullptr ? parent->TransformPoint(local) : local;
 }
 
 void SelectQueueGroup::ShowLocks(bool init) {

@@ -11,6 +11,7 @@
 
 #include "GameData/Scripts/InGame/SelectQueue.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace Lumiq {
@@ -51,6 +52,10 @@ public:
 
     std::vector<engine::Ref<SelectQueue>> QueueList;
     float queueSize = 1.0f;
+
+    // Where the slot stands with the tray at full size: a tile flies there even while the tray
+    // is still popping in (or shrinking away), so that it always ends at its slot.
+    engine::Vector3 SlotPosition(const SelectQueue& slot) const;
 
 private:
     // Each tray tile draws at its slot's index + 6, above its slot's sprites.

@@ -46,11 +46,24 @@ engine::Vector3 Tile::LayoutPosition() const {
     return board != nullptr ? board->TransformPoint(inBoard) : inBoard;
 }
 
+engine::Vector3 Tile::LayoutLocal(engine::Vector3 world) const {
+    const engine::Transform* layer = transform()->parent();
+    if (layer == nullptr) return world;
+    if (layer->gameObject()->GetComponent<Layer>() == nullptr) return layer->InverseTransformPoint(world);
+    const engine::Transform* board = layer->parent();
+    const engine::Vector3 d = (board != nullptr ? board->InverseTransformPoint(world) : world) - layer->localPosition();
+    const double angle = static_cast<double>(layer->localRotation()) * std::numbers::pi / 180.0;
+    const auto c = static_cast<float>(std::cos(angle));
+    const auto s = static_cast<float>(std::sin(angle));
+    return {c * d.x + s * d.y, -s * d.x + c * d.y, d.z};
+}
+
 void Tile::Awake() { face_ = gameObject()->GetComponent<engine::SpriteRenderer>(); }
 
 void Tile::Init(int index) {
     LayerIndex = index;
     OriginPos = transform()->position();
+    originLocal_ = transform()->localPosition();
     InActivate();
 }
 
@@ -103,7 +116,11 @@ void Tile::UpdateSortOrder(int increase, bool init) {
 
 void Tile::MoveToQueue(engine::Vector3 queuePos, float size, std::function<void()> doneCallback, bool init) {
     SelectObject::Select();  // taken from this moment on: it no longer covers nor is covered
-    const engine::Vector3 target{queuePos.x, queuePos.y, transform()->position().z};
+    // The tile stays a child of its layer, so it flies in the layer's own space to where the slot
+    // is with the layer at full size: a tile taken while the board still pops in ends at its slot
+    // all the same. It keeps its own depth.
+    engine::Vector3 target = LayoutLocal({queuePos.x, queuePos.y, 0.0f});
+    target.z = transform()->localPosition().z;
     auto arrive = [tile = engine::Ref<Tile>(this), size, done = std::move(doneCallback)] {
         if (Tile* t = tile.Get()) t->transform()->SetLocalScale(engine::Vector3::One() * size);
         if (done) done();
@@ -111,18 +128,19 @@ void Tile::MoveToQueue(engine::Vector3 queuePos, float size, std::function<void(
     // A tile re-sent while still flying takes the newest slot only.
     engine::tween::Kill(transform());
     if (init) {
-        transform()->SetPosition(target);
+        transform()->SetLocalPosition(target);
         arrive();
         return;
     }
-    engine::tween::Move(transform(), target, kQueueMoveDuration)
+    engine::tween::LocalMove(transform(), target, kQueueMoveDuration)
         .SetEase(engine::Ease::OutBack, 1.0f)
         .OnComplete(std::move(arrive));
 }
 
 void Tile::ReturnOriginPos() {
     engine::tween::Kill(transform());
-    engine::tween::Move(transform(), OriginPos, kReturnDuration)
+    // Home in the layer's space, where it stood when the board was built.
+    engine::tween::LocalMove(transform(), originLocal_, kReturnDuration)
         .SetEase(engine::Ease::OutBack, 1.0f)
         .OnComplete([tile = engine::Ref<Tile>(this)] {
             if (Tile* t = tile.Get()) {

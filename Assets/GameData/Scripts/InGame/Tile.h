@@ -48,6 +48,9 @@ public:
     // the board is shown, and the same while the layers are hidden or popping in. The covering
     // rule and the draw order measure tiles here.
     engine::Vector3 LayoutPosition() const;
+    // The local position (in its layer) at which the tile stands at `world` with its layer at
+    // full size.
+    engine::Vector3 LayoutLocal(engine::Vector3 world) const;
 
     void Awake() override;
     // Takes the layer's index, records where the tile stands and starts covered.
@@ -87,6 +90,7 @@ public:
 private:
     engine::SpriteRenderer* face_ = nullptr;
     int boardOrder_ = 0;
+    engine::Vector3 originLocal_;  // its place in its layer when the board was built
 };
 
 }  // namespace Lumiq
