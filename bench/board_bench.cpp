@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "GameData/Scenes/Templates.h"
+#include "GameData/Scripts/Controllers/PlayController.h"
 #include "GameData/Scripts/InGame/BData.h"
 #include "GameData/Scripts/InGame/Board.h"
 #include "GameData/Scripts/InGame/MovePlanner.h"
@@ -30,6 +31,7 @@
 #include "GameData/Scripts/Managers/LevelManager.h"
 #include "GameData/Scripts/Managers/OptionManager.h"
 #include "GameData/Scripts/Managers/ThemeManager.h"
+#include "Nobrin/ListArray/ArrayControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -222,6 +224,47 @@ void BM_TakeAndUndo_MidPlay(benchmark::State& state) {
     state.counters["tiles"] = static_cast<double>(model.TileCount());
 }
 BENCHMARK(BM_TakeAndUndo_MidPlay)->Unit(benchmark::kMicrosecond);
+
+// Opening the largest level as the play scene does: the board built from its file and dealt
+// (BM_OpenLevel), and the fair-deal check the play controller runs on the fresh deal
+// (BM_FairDealCheck, a new deal each time): the solver's share of a level's opening.
+void BM_OpenLevel(benchmark::State& state) {
+    BoardWorld w;
+    const BoardWorld::Largest largest = w.FindLargest();
+    int seed = 1;
+    for (auto _ : state) {
+        Nobrin::ListArray::ArrayControl::Seed(seed++);
+        Lumiq::Board* board = w.levels->GetBoardFromJSon(largest.level);
+        state.PauseTiming();
+        if (board) engine::Destroy(board->gameObject());
+        w.tw.Step();
+        state.ResumeTiming();
+    }
+    state.counters["tiles"] = largest.tiles;
+}
+BENCHMARK(BM_OpenLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_FairDealCheck(benchmark::State& state) {
+    BoardWorld w;
+    const BoardWorld::Largest largest = w.FindLargest();
+    int seed = 1;
+    double states = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Nobrin::ListArray::ArrayControl::Seed(seed++);
+        Lumiq::Board* board = w.levels->GetBoardFromJSon(largest.level);
+        state.ResumeTiming();
+        if (board) states += static_cast<double>(
+                       board->MakeDealFair(Lumiq::PlayController::kMaxDeals, Lumiq::PlayController::kDealCheckBudget).states);
+        state.PauseTiming();
+        if (board) engine::Destroy(board->gameObject());
+        w.tw.Step();
+        state.ResumeTiming();
+    }
+    state.counters["tiles"] = largest.tiles;
+    state.counters["states_per_check"] = benchmark::Counter(states, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FairDealCheck)->Unit(benchmark::kMicrosecond);
 
 // The covering rule on bare numbers: for every tile, is any tile of a higher layer within 0.9?
 void BM_CoverPairs_Plain(benchmark::State& state) {

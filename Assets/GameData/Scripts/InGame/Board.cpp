@@ -348,11 +348,6 @@ int Board::GetIndexbyOriginPattern(int shuffledIdx) const {
 
 // ---- view fitting -----------------------------------------------------------------------------
 
-void Board::UpdateCamera() {
-    UpdateOffset();
-    UpdateCameraSize();
-}
-
 void Board::UpdateOffset() {
     const Bounds b = GetTilesBounds();
     minPos = b.min().xy();

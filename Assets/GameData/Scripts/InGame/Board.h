@@ -84,8 +84,6 @@ public:
     void UpdateLayers();
 
     Layer* GetLayer(int index) const;
-    // All layers' tiles, in layer order.
-    std::vector<engine::Ref<Tile>> GetTileList() const;
     Tile* GetTile(int uniqueId) const;
     // Takes the tile out of the game: out of the model, out of its layer's list and destroyed.
     void RemoveTile(Tile* tile);
@@ -125,22 +123,24 @@ public:
     // cannot decide in the budget left stands.
     FairDeal MakeDealFair(int maxDeals, std::size_t stateBudget);
 
-    // Dealing: every picture goes to one, two or three triples.
-    void UpdateTilePatterns();
-    void UpdatePatternToTile(int patternCount);
+    // How many pictures this board deals: one for every three triples, rounded up.
     int GetUsePatternCount() const;
-    int GetIndexbyOriginPattern(int shuffledIdx) const;
-
-    // View fitting.
-    void UpdateCamera();
-    void UpdateOffset();
-    void UpdateCameraSize();
-    Bounds GetTilesBounds();
 
     // The picture of a pattern index, or null.
     std::shared_ptr<const engine::Sprite> PatternPicture(int pattern) const;
 
 private:
+    // All layers' tiles, in layer order.
+    std::vector<engine::Ref<Tile>> GetTileList() const;
+    // Dealing: every picture goes to one, two or three triples.
+    void UpdateTilePatterns();
+    void UpdatePatternToTile(int patternCount);
+    int GetIndexbyOriginPattern(int shuffledIdx) const;
+    // View fitting: the box the tiles' colliders span (always holding the origin) sets the zoom.
+    void UpdateOffset();
+    void UpdateCameraSize();
+    Bounds GetTilesBounds();
+
     struct Reveal {
         int id;
         double at;

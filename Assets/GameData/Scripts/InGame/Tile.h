@@ -44,13 +44,6 @@ public:
 
     float X() const;
     float Y() const;
-    // Where the tile stands on the board with its layer at full size: its world position once
-    // the board is shown, and the same while the layers are hidden or popping in. The covering
-    // rule and the draw order measure tiles here.
-    engine::Vector3 LayoutPosition() const;
-    // The local position (in its layer) at which the tile stands at `world` with its layer at
-    // full size.
-    engine::Vector3 LayoutLocal(engine::Vector3 world) const;
 
     void Awake() override;
     // Takes the layer's index, records where the tile stands and starts covered.
@@ -64,8 +57,6 @@ public:
     // Draw order from the position: R(10 x) + R(10 V - 10 y), V the layer's Vertical, R rounding
     // half to even. Remembered, with the layer's share, as the order the tile draws at on the board.
     void UpdateDefaultSortOrder();
-    // The tile draws at its place on the board again (after a stay in the tray).
-    void ShowBoardOrder();
     void UpdateDefaultSortOrder(int order);
     // The face's order becomes `increase` (init) or grows by it; the icon draws 1 above the face,
     // the blind 2 above. Nothing happens on a tile without a face renderer.
@@ -88,6 +79,16 @@ public:
     engine::SpriteRenderer* Face() const { return face_; }
 
 private:
+    // Where the tile stands on the board with its layer at full size: its world position once
+    // the board is shown, and the same while the layers are hidden or popping in. The draw order
+    // measures tiles here.
+    engine::Vector3 LayoutPosition() const;
+    // The local position (in its layer) at which the tile stands at `world` with its layer at
+    // full size.
+    engine::Vector3 LayoutLocal(engine::Vector3 world) const;
+    // The tile draws at its place on the board again (after a stay in the tray).
+    void ShowBoardOrder();
+
     engine::SpriteRenderer* face_ = nullptr;
     int boardOrder_ = 0;
     engine::Vector3 originLocal_;  // its place in its layer when the board was built
