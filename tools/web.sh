@@ -133,6 +133,6 @@ case "$mode" in
     # Headless-backend tests compiled to WebAssembly, each program under Node.
     node "$root/tests/web/run_wasm_tests.mjs" "$web/cmake/tests"
     # The page in headless Chromium at a phone's size, played by touches.
-    node "$root/tests/web/page_test.mjs" "$web/site"
+    node "$root/tests/web/page_test.mjs" "$web/site" --screenshots "$web/screenshots"
     ;;
 esac
