@@ -2,7 +2,9 @@
 // real touches): the screen the game shows and where a player would touch next. Nothing here
 // changes the game; lumiq_probe only reads.
 //
-// lumiq_probe() answers one JSON object (valid until the next call):
+// lumiq_probe(lookAhead) answers one JSON object (valid until the next call); with lookAhead the
+// next tile comes from a line that clears the board (the solver's search: quick on small boards),
+// else from the casual player's rules of thumb.
 //   scene, savedLevel, selectedLevel, cleared, gameOver, dialog, optionsOpen, adShowing,
 //   buttons: [{name, x, y, w, h}]   every active button, device pixels from the canvas's top left
 //   next:    {x, y, what} | null    the touch a player would make now (a tile of a clearing line,
@@ -77,9 +79,10 @@ bool Shown(const engine::Ref<engine::RectTransform>& panel) {
     return p && p->gameObject()->activeInHierarchy() && p->transform()->localScale().x > 0.99f;
 }
 
-// The tile a player takes now: the next of a line that clears the board, else the rules of thumb;
+// The tile a player takes now: the next of a line that clears the board (when asked to look ahead),
+// else the rules of thumb;
 // none while the board still moves or another tile lies over the chosen one's centre.
-Json NextTile() {
+Json NextTile(bool lookAhead) {
     Lumiq::PlayController* play = Lumiq::PlayController::Instance();
     Lumiq::Board* board = play ? play->CurrentBoard() : nullptr;
     Lumiq::SelectQueueGroup* tray = play ? play->QueueGroup() : nullptr;
@@ -89,8 +92,10 @@ Json NextTile() {
         if (const Lumiq::Layer* layer = ref.Get(); layer && engine::tween::IsTweening(layer->transform())) return nullptr;
     const auto tiles = Lumiq::MovePlanner::FromBoard(*board);
     std::optional<int> id;
-    if (const auto line = Lumiq::MovePlanner::FindClearingLine(tiles, tray->GetAllowQueueCount()); line && !line->empty())
-        id = line->front();
+    if (lookAhead) {
+        if (const auto line = Lumiq::MovePlanner::FindClearingLine(tiles, tray->GetAllowQueueCount()); line && !line->empty())
+            id = line->front();
+    }
     if (!id) id = Lumiq::MovePlanner::ThumbChoice(tiles, tray->GetAllowQueueCount());
     const Lumiq::Tile* tile = id ? board->GetTile(*id) : nullptr;
     if (!tile || !tile->IsActivated || tile->IsSelected()) return nullptr;
@@ -107,7 +112,7 @@ std::string g_answer;
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* lumiq_probe() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumiq_probe(int lookAhead) {
     Json out = Json::object();
     if (!World::HasCurrent()) return (g_answer = "{}").c_str();
     World& world = World::Current();
@@ -156,7 +161,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumiq_probe() {
         } else if (over && Shown(over->paddingArea)) {
             next = ButtonAt(Named(over, "Retry"), "Retry");
         } else if (!out["optionsOpen"].get<bool>()) {
-            next = NextTile();
+            next = NextTile(lookAhead != 0);
         }
     }
     out["next"] = next;

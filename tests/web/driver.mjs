@@ -69,11 +69,12 @@ export async function waitFor(page, fn, what, timeoutMs = 30000, ...args) {
 }
 
 // The game's view of itself (web/Probe.cpp).
-export async function probe(page) {
-  return page.evaluate(() => {
+// lookAhead: the next tile from a line that clears the board (small boards), else rules of thumb.
+export async function probe(page, lookAhead = true) {
+  return page.evaluate((ahead) => {
     const m = window.lumiq && window.lumiq.module;
-    return m && window.lumiq.started ? JSON.parse(m.UTF8ToString(m._lumiq_probe())) : null;
-  });
+    return m && window.lumiq.started ? JSON.parse(m.UTF8ToString(m._lumiq_probe(ahead ? 1 : 0))) : null;
+  }, lookAhead);
 }
 
 // A touch at a point of the canvas given in device pixels (the probe's units).
@@ -93,11 +94,11 @@ export async function touchButton(page, name) {
 }
 
 // Plays by touches what the probe suggests until `done(probe)` holds; the number of touches.
-export async function playUntil(page, done, what, timeoutMs = 180000) {
+export async function playUntil(page, done, what, timeoutMs = 180000, lookAhead = true) {
   const started = Date.now();
   let touches = 0;
   for (;;) {
-    const p = await probe(page);
+    const p = await probe(page, lookAhead);
     if (p && done(p)) return touches;
     if (Date.now() - started > timeoutMs) throw new Error(`timed out playing until ${what} (${JSON.stringify(p)})`);
     if (p && p.next) {

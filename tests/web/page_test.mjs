@@ -57,7 +57,7 @@ try {
 
   await waitFor(page, () => {
     const m = window.lumiq.module;
-    const p = JSON.parse(m.UTF8ToString(m._lumiq_probe()));
+    const p = JSON.parse(m.UTF8ToString(m._lumiq_probe(0)));
     return p.scene === 'MainScene' && p.next;
   }, 'the main menu', 30000);
   await shot(page, 'web-menu-light.png');
@@ -75,7 +75,7 @@ try {
   await started(page);
   p = await waitFor(page, () => {
     const m = window.lumiq.module;
-    const q = JSON.parse(m.UTF8ToString(m._lumiq_probe()));
+    const q = JSON.parse(m.UTF8ToString(m._lumiq_probe(0)));
     return q.scene === 'MainScene' && q.next ? q : null;
   }, 'the main menu after the reload', 30000);
   check(p.savedLevel === 1 && p.selectedLevel === 2, 'the progress is kept over a reload',
@@ -105,7 +105,7 @@ try {
   await touchButton(page, 'Options');
   await waitFor(page, () => {
     const m = window.lumiq.module;
-    return JSON.parse(m.UTF8ToString(m._lumiq_probe())).optionsOpen;
+    return JSON.parse(m.UTF8ToString(m._lumiq_probe(0))).optionsOpen;
   }, 'the options', 10000);
   await sleep(600);
   await touchButton(page, 'Dark');
@@ -113,7 +113,7 @@ try {
   await touchButton(page, 'Close');
   await waitFor(page, () => {
     const m = window.lumiq.module;
-    return !JSON.parse(m.UTF8ToString(m._lumiq_probe())).optionsOpen;
+    return !JSON.parse(m.UTF8ToString(m._lumiq_probe(0))).optionsOpen;
   }, 'the options to close', 10000);
   await shot(page, 'web-menu-dark.png');
 

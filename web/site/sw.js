@@ -1,9 +1,10 @@
 // Lumiq's service worker: keeps one whole version of the game so that a second visit plays
 // offline, and never mixes the files of two versions.
 //
-// A version is installed whole or not at all: every file of it is fetched past the HTTP cache and
-// checked against the hash this worker was written with (a file of another version fails the
-// install, and the version in use stays). Pages are then served from that version's copy only.
+// A version is installed whole or not at all: every file of it is fetched (the page and the
+// manifest past the HTTP cache) and checked against the hash this worker was written with (a
+// file of another version fails the install, and the version in use stays). Pages are then
+// served from that version's copy only.
 // A new version waits until no page of the old one is open, so a running game never gets files
 // of another version; the next start gets the new one, and the old copy is deleted.
 'use strict';
@@ -24,7 +25,10 @@ function absolute(url) { return new URL(url, self.registration.scope).href; }
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     return Promise.all(FILES.map(function (file) {
-      return fetch(new Request(absolute(file.url), {cache: 'no-store'})).then(function (response) {
+      // A file named by its hash may come from the HTTP cache (the hash is checked anyway); the
+      // others are asked of the server again.
+      var named = /\.[0-9a-f]{12}\.[a-z]+$/.test(file.url);
+      return fetch(new Request(absolute(file.url), {cache: named ? 'default' : 'no-cache'})).then(function (response) {
         if (!response.ok) throw new Error(file.url + ': HTTP ' + response.status);
         return response.clone().arrayBuffer().then(function (bytes) {
           return crypto.subtle.digest('SHA-256', bytes);
