@@ -328,8 +328,7 @@ void World::WaitWhileHidden() {
 }
 
 double World::WaitWhileIdle() {
-    if (!idle_ || quitRequested_) return 0.0;
-    if (input_.HasPendingChanges() || backend_.graphics().NeedsRedraw()) return 0.0;
+    if (!IsIdle()) return 0.0;
     const double period = targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 0.0;
     // Wake one frame early: the frame that follows the wait takes one step of its own.
     const double wait = std::min(SecondsToNextTimer(), kMaxIdleWait) - period;
@@ -349,7 +348,7 @@ bool World::NeedsNextFrame() const {
 
 double World::SecondsToNextTimer() const {
     double soonest = tweens_->SecondsUntilMotion();
-    const auto until = [this, &soonest](double at) { soonest = std::min(soonest, at - time_ - kTimeEpsilon); };
+    const auto until = [this, &soonest](double at) { soonest = std::min(soonest, at - time_); };
     for (const auto& r : routines_) {
         if (r.stopped || !r.root) continue;
         Routine::Handle leaf = r.root;
@@ -365,7 +364,7 @@ double World::SecondsToNextTimer() const {
     for (const auto& d : delayed_)
         if (d.action) until(d.dueAt);
     for (double t : wakeAt_) until(t);
-    return std::max(0.0, soonest);
+    return soonest <= kTimeEpsilon ? 0.0 : soonest;  // within the clock's tolerance: due now
 }
 
 bool World::lastFrameDrawn() const { return render_->lastFrameDrawn(); }

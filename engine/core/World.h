@@ -143,7 +143,7 @@ public:
     // waiting on WaitUntil is checked in every frame that runs but brings none on its own: a
     // condition on the game's state is checked again in the frame after any change, and one
     // that reads the clock keeps the frames coming by reading it.
-    bool IsIdle() const { return idle_; }
+    bool IsIdle() const { return idle_ && !NeedsNextFrame(); }
     // Game-time seconds from the last frame to the earliest timer: 0 when something moves or
     // is due, infinity when there is no timer.
     double SecondsToNextTimer() const;

@@ -59,6 +59,9 @@ SdlAudio::SdlAudio() {
             Mix_QuerySpec(&frequency_, &format, &outputChannels_);
             bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
             Mix_AllocateChannels(0);  // voices are allocated as sources ask for them
+            // SDL_mixer marks a paused channel with SDL's clock at the pause, so a pause in the
+            // clock's first millisecond would not hold: let that millisecond pass.
+            while (SDL_GetTicks() == 0) SDL_Delay(1);
         }
     }
     if (!mixerOpen_) {
