@@ -7,7 +7,7 @@
 set(LUMIQ_WASM_TEST_FOLDERS
   engine/audio engine/core engine/input engine/json engine/physics engine/render engine/resources
   engine/storage engine/tween engine/ui
-  game/board game/play game/scenes game/snapshot game/tray
+  game/board game/idle game/play game/scenes game/snapshot game/tray
   nobrin/algorithms)
 # Files of those folders that open SDL.
 set(LUMIQ_WASM_TEST_EXCLUDED "SdlAudio_test\\.cpp$|sdl_graphics_test\\.cpp$")
@@ -49,6 +49,7 @@ foreach(folder ${LUMIQ_WASM_TEST_FOLDERS} web)
   target_compile_options(${name} PRIVATE -O1)
   target_link_libraries(${name} PRIVATE lumiq_wasm_test_support lumiq_engine_web lumiq_warnings)
   target_link_options(${name} PRIVATE ${lumiq_wasm_link_options})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${LUMIQ_ROOT}/engine/backends/web/library_lumiq.js")
   list(APPEND lumiq_wasm_tests ${name})
 endforeach()
 add_custom_target(lumiq_web_tests DEPENDS ${lumiq_wasm_tests})

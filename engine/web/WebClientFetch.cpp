@@ -7,12 +7,12 @@
 // network) fails like a refused connection. Completions are collected once per frame in Poll().
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/json/NumberText.h"
 #include "engine/log/Log.h"
 #include "engine/web/WebClient.h"
 
@@ -35,9 +35,9 @@ namespace {
 constexpr int kShownSize = 200;
 
 std::string Seconds(double seconds) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
-    return std::string(text, end) + " s";
+    std::string text;
+    AppendShortest(text, seconds);
+    return text + " s";
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ function run(program) {
     child.stderr.on('data', (d) => (output += d));
     child.on('close', (code, signal) => {
       rmSync(tmp, {recursive: true, force: true});
-      // gtest's summary: "[  PASSED  ] N tests." and "[  FAILED  ] N tests, listed below:".
+      // gtest's summary: "[  PASSED  ] N tests." and a "[  FAILED  ] Suite.Test" line per failure.
       const passed = Number((output.match(/\[  PASSED  \] (\d+) test/) || [0, 0])[1]);
-      const failed = Number((output.match(/\[  FAILED  \] (\d+) test/) || [0, 0])[1]);
+      const failed = new Set(output.match(/^\[  FAILED  \] \w[\w/]*\.\w[\w/]*/gm) || []).size;
       const ran = /\[==========\] \d+ tests? from/.test(output);
       done({program, code, signal, passed, failed, ran, output, seconds: (Date.now() - started) / 1000});
     });

@@ -47,6 +47,7 @@
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
+      if (lumiq.module && lumiq.module._lumiq_wake) lumiq.module._lumiq_wake();  // drawn again at the new size
     }
   }
   window.addEventListener('resize', fit);

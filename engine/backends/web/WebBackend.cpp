@@ -64,6 +64,7 @@ IAudioDevice& WebBackend::audio() { return *audio_; }
 ISystemServices& WebBackend::system() { return *system_; }
 
 bool WebBackend::PollEvents(InputState& input) {
+    graphics_->Refresh();
     const bool mobile = system_->IsMobilePlatform();
     const float height = static_cast<float>(graphics_->OutputHeight());
     int type = 0, pointer = 0, id = 0;
@@ -91,8 +92,16 @@ bool WebBackend::PollEvents(InputState& input) {
     return true;  // a page is never closed by the game's loop
 }
 
+double WebBackend::WaitForEvent(double /*seconds*/) {
+    if (lastFrameStart_ < 0.0) return 0.0;
+    const double waited = std::max(0.0, (frameStart_ - lastFrameStart_) / 1000.0 - step_);
+    lastFrameStart_ += waited * 1000.0;
+    return waited;
+}
+
 double WebBackend::NextFrameDelta(int targetFrameRate) {
     const double step = targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / 60.0;
+    step_ = step;
     double delta = step;
     if (lastFrameStart_ >= 0.0) delta = std::clamp((frameStart_ - lastFrameStart_) / 1000.0, 0.0, kMaxFrameDelta);
     lastFrameStart_ = frameStart_;

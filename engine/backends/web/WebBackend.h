@@ -34,6 +34,12 @@ public:
     // The time since the previous frame's start, at most 0.1 s; one step of the target rate for
     // the first frame and for the first after the page was hidden.
     double NextFrameDelta(int targetFrameRate) override;
+    // The browser calls the frames: an idle world's wait is over when the frame comes (WebLoop
+    // asks for it when the next timer is due, or at input). The time since the previous frame
+    // less one step is the time waited.
+    double WaitForEvent(double seconds) override;
+    // The loop runs no frame while the page is hidden, so a running frame is always seen.
+    bool IsVisible() const override { return true; }
 
     WebGraphics& webGraphics() { return *graphics_; }
     // The page's clock at the start of the frame about to run (milliseconds).
@@ -47,6 +53,7 @@ private:
     std::unique_ptr<WebSystem> system_;
     double frameStart_ = 0.0;
     double lastFrameStart_ = -1.0;
+    double step_ = 1.0 / 60.0;  // one frame at the target rate
 };
 
 }  // namespace engine

@@ -52,7 +52,7 @@ bool IsBoldFont(const std::string& path) {
 WebGraphics::WebGraphics() {
     ok_ = lumiq_gfx_init() != 0;
     if (!ok_) Log("Graphics: the browser gave the page no WebGL; nothing will be drawn");
-    RefreshOutputSize();
+    lumiq_gfx_output_size(&width_, &height_);
     vertices_.reserve(kMaxBatchQuads * kFloatsPerQuad);
 }
 
@@ -62,9 +62,10 @@ WebGraphics::~WebGraphics() {
     for (const Page& p : pages_) lumiq_gfx_texture_free(p.texture);
 }
 
-void WebGraphics::RefreshOutputSize() { lumiq_gfx_output_size(&width_, &height_); }
-
-bool WebGraphics::TakeFinishedPictures() { return lumiq_gfx_take_finished() > 0; }
+void WebGraphics::Refresh() {
+    lumiq_gfx_output_size(&width_, &height_);
+    if (lumiq_gfx_take_finished() > 0) needsRedraw_ = true;
+}
 
 void WebGraphics::LogOnce(const std::string& key, const std::string& line) {
     if (failed_.insert(key).second) Log(line);
@@ -249,7 +250,6 @@ TextureInfo WebGraphics::Info(TextureId id) const {
 }
 
 void WebGraphics::BeginFrame(Color clear) {
-    RefreshOutputSize();
     quads_ = 0;
     textureChanges_ = 0;
     batchTexture_ = 0;
@@ -331,6 +331,7 @@ void WebGraphics::EndFrame() {
     if (!ok_) return;
     Flush();
     lumiq_gfx_end();
+    needsRedraw_ = false;
     stats_.quadsLastFrame = quads_;
     stats_.textureChangesLastFrame = textureChanges_;
     ++stats_.framesPresented;

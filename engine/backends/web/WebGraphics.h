@@ -30,8 +30,9 @@ public:
 
     // False when the canvas gave no WebGL context (then nothing is drawn).
     bool ok() const { return ok_; }
-    // Pictures that finished decoding since the last call: what is on screen is out of date.
-    bool TakeFinishedPictures();
+    // Reads the canvas's size again (the page resized it) and takes note of pictures that finished
+    // decoding since the last look: then what is on screen is out of date (NeedsRedraw).
+    void Refresh();
 
     int OutputWidth() const override { return width_; }
     int OutputHeight() const override { return height_; }
@@ -39,6 +40,7 @@ public:
     TextureId AcquireText(const TextRequest& request) override;
     void Release(TextureId id) override;
     TextureInfo Info(TextureId id) const override;
+    bool NeedsRedraw() const override { return needsRedraw_; }
     void BeginFrame(Color clear) override;
     void FillRect(const Rect& dst, Color color) override;
     void Draw(const Quad& quad) override;
@@ -67,7 +69,6 @@ private:
         ShelfPacker packer;
     };
 
-    void RefreshOutputSize();
     bool Place(int w, int h, int& page, int& x, int& y);
     int ReclaimPage();
     bool FitSource(const ImageSource& source, int boxWidth, int boxHeight, int& w, int& h, std::string& error);
@@ -76,6 +77,7 @@ private:
     void Push(int texture, const Quad& quad, float u0, float v0, float u1, float v1);
 
     bool ok_ = false;
+    bool needsRedraw_ = false;
     int width_ = 0;
     int height_ = 0;
     std::vector<Page> pages_;

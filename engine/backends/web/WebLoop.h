@@ -1,9 +1,11 @@
 #pragma once
 
 // Runs a world in the browser: one frame per animation frame of the page, at most the world's
-// target rate (a 120 Hz screen draws every other one at 60). While the page is hidden nothing
-// runs and the sound is suspended; when it shows again the game goes on where it was, the time
-// away not counted as game time.
+// target rate (a 120 Hz screen draws every other one at 60). A world with nothing to do (idle)
+// asks for no frames at all: the loop sleeps until the player touches or types, the page
+// resizes, a picture finishes decoding (lumiq_wake) or the world's next timer is due. While the
+// page is hidden nothing runs and the sound is suspended; when it shows again the game goes on
+// where it was, the time away not counted as game time.
 
 #include <memory>
 

@@ -33,6 +33,9 @@ var LibraryLumiq = {
 
     str: function(ptr) { return ptr ? UTF8ToString(ptr) : ''; },
 
+    // The world sleeps while it has nothing to do: what it must see wakes it (WebLoop.cpp).
+    wake: function() { if (Module['_lumiq_wake']) Module['_lumiq_wake'](); },
+
     newTexture: function(gl) {
       var t = gl.createTexture();
       gl.bindTexture(gl.TEXTURE_2D, t);
@@ -85,6 +88,7 @@ var LibraryLumiq = {
     keyEvent: function(e, down) {
       if (e.repeat) return;
       LQ.events.push({type: down ? 5 : 6, pointer: 0, id: 0, x: 0, y: 0, key: e.key || '', code: e.code || ''});
+      LQ.wake();
     },
 
     pointerEvent: function(e, type) {
@@ -95,6 +99,7 @@ var LibraryLumiq = {
       if (!LQ.mobile && !e.isPrimary) return;
       LQ.events.push({type: type, pointer: touch ? 1 : 0, id: LQ.fingerId(e, type),
                       x: (e.clientX - rect.left) * sx, y: (e.clientY - rect.top) * sy, key: '', code: ''});
+      LQ.wake();
     },
 
     // Small finger ids as phones number their touches: the smallest free one.
@@ -137,6 +142,7 @@ var LibraryLumiq = {
         ['ShiftLeft', 'ShiftRight', 'ControlLeft', 'ControlRight', 'AltLeft', 'AltRight'].forEach(function(code) {
           LQ.events.push({type: 6, pointer: 0, id: 0, x: 0, y: 0, key: '', code: code});
         });
+        LQ.wake();
       });
     },
 
@@ -327,6 +333,7 @@ var LibraryLumiq = {
         if (bitmap.close) bitmap.close();
         LQ.uploadScratch(page, x, y);
         LQ.finished++;
+        LQ.wake();
       }, function(error) {
         err('Graphics: the browser cannot decode a downloaded picture: ' + error);
       });
@@ -577,6 +584,13 @@ var LibraryLumiq = {
 
   lumiq_fetch_start: function(id, urlPtr, timeoutMs, maxBytes, follow) {
     var url = LQ.str(urlPtr);
+    if (typeof window === 'undefined') {
+      // Under Node (the test programs) a test runs without giving the event loop a turn, so no
+      // answer could ever arrive: the request fails at once, as one to a closed port would.
+      LQ.fetches[id] = {done: false, timer: 0};
+      LQ.finishFetch(id, 3, 0, null, 'no network for the test programs');
+      return;
+    }
     var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
     var f = LQ.fetches[id] = {controller: controller, done: false, timer: 0, body: null, timedOut: false};
     f.timer = setTimeout(function() {

@@ -38,7 +38,8 @@ TEST(WebCharconv, ShortestTextIsWhatTheDesktopWrites) {
         float value;
         const char* text;
     } floats[] = {{0.1f, "0.1"}, {16777216.0f, "16777216"}, {3.4028235e+38f, "3.4028235e+38"},
-                  {1e-7f, "1e-07"}, {0.3f, "0.3"}, {2.0f / 3.0f, "0.6666667"}};
+                  {1e-7f, "1e-07"}, {0.3f, "0.3"}, {2.0f / 3.0f, "0.6666667"},
+                  {34089789440.0f, "34089789440"}};
     for (const auto& c : floats) EXPECT_EQ(Shortest(c.value), c.text) << c.text;
     EXPECT_EQ(Shortest(std::numeric_limits<double>::infinity()), "inf");
     EXPECT_EQ(Shortest(-std::numeric_limits<double>::infinity()), "-inf");
