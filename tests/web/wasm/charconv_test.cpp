@@ -103,7 +103,9 @@ TEST(WebCharconv, ReadingTakesWhatFromCharsTakes) {
         const auto r = std::from_chars(c.text, c.text + n, value);
         EXPECT_EQ(r.ec, c.ec) << c.text;
         EXPECT_EQ(static_cast<std::size_t>(r.ptr - c.text), c.used) << c.text;
-        if (c.ec == std::errc()) EXPECT_EQ(value, c.value) << c.text;
+        if (c.ec == std::errc()) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     double inf = 0.0;
     const char* text = "inf";
