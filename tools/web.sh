@@ -10,10 +10,11 @@
 #
 # Options: --port N (serve, default 8080), --jobs N (build jobs, default: the cores, at most 6).
 #
-# What setup brings, each only when missing: Debian's emscripten, chromium, lame (the sounds are
-# encoded to MP3, which every phone browser decodes) and nodejs; Box2D's source from Debian's
-# source package, unpacked under build/web/third_party; the test driver's npm packages at the
-# versions in tests/web/package-lock.json. Nothing downloads a browser of its own.
+# What setup brings, each only when missing: the desktop's packages (tools/setup.sh), Debian's
+# emscripten, chromium, lame (the sounds are encoded to MP3, which every phone browser decodes)
+# and nodejs; Box2D's source from Debian's source package, unpacked under build/web/third_party;
+# the test driver's npm packages at the versions in tests/web/package-lock.json. Nothing
+# downloads a browser of its own.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -99,6 +100,8 @@ setup_npm() {
 }
 
 setup() {
+  # The desktop's packages too: the native data tools (the icon renderer) and the build tools.
+  bash "$root/tools/setup.sh" >/dev/null
   setup_packages
   setup_box2d
   setup_npm

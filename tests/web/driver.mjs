@@ -28,6 +28,8 @@ export async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'lumiq-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+                // The page's server is on the loopback address: never through a proxy.
+                '--no-proxy-server',
                 // The page's WebGL runs on the CPU here (there is no GPU).
                 '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
                 // Sound starts without a real touch of a person.
