@@ -81,6 +81,42 @@ try {
   check(p.savedLevel === 1 && p.selectedLevel === 2, 'the progress is kept over a reload',
         `saved ${p.savedLevel}, selected ${p.selectedLevel}`);
 
+  // The browser's storage holds what the folder holds: no temporaries, no snapshot of the level
+  // that was cleared (deleted with it). A change it cannot take is logged and taken on a retry.
+  const kept = await page.evaluate(async () => {
+    const m = window.lumiq.module;
+    const folder = m.FS.readdir('/data').filter((n) => n !== '.' && n !== '..').sort();
+    const stored = () => new Promise((done, fail) => {
+      const open = indexedDB.open('lumiq');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const r = open.result.transaction('files').objectStore('files').getAllKeys();
+        r.onsuccess = () => { open.result.close(); done(r.result.sort()); };
+      };
+    });
+    const before = await stored();
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };
+    m.FS.writeFile('/data/probe.txt', 'kept');
+    m.lumiqDataFolder.sync();
+    IDBObjectStore.prototype.put = put;
+    const refused = !(await stored()).includes('probe.txt');
+    await new Promise((r) => setTimeout(r, 2300));
+    await m.lumiqDataFolder.whenDurable();
+    const retried = (await stored()).includes('probe.txt');
+    m.FS.unlink('/data/probe.txt');
+    await m.lumiqDataFolder.whenDurable();
+    const deleted = !(await stored()).includes('probe.txt');
+    const logged = window.lumiq.log.some((l) => l.includes("'probe.txt' could not be kept in the browser's storage"));
+    return {folder, before, refused, retried, deleted, logged};
+  });
+  check(JSON.stringify(kept.before) === JSON.stringify(kept.folder) && !kept.folder.includes('saveinfo.json') &&
+        !kept.folder.some((n) => n.includes('.tmp-')),
+        'the browser keeps the data folder as it is', `folder ${kept.folder.join(' ')}; kept ${kept.before.join(' ')}`);
+  check(kept.refused && kept.logged && kept.retried && kept.deleted,
+        'a change the browser refuses is logged, kept on a retry, and a deletion reaches it',
+        JSON.stringify({refused: kept.refused, logged: kept.logged, retried: kept.retried, deleted: kept.deleted}));
+
   // A hidden page draws nothing, and goes on where it was when it shows again.
   const hidden = await page.evaluate(async () => {
     const set = (value) => {
