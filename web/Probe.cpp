@@ -6,6 +6,7 @@
 // next tile comes from a line that clears the board (the solver's search: quick on small boards),
 // else from the casual player's rules of thumb.
 //   scene, savedLevel, selectedLevel, cleared, gameOver, dialog, optionsOpen, adShowing,
+//   titleTileShown (the menu's title tile stands at its full size),
 //   buttons: [{name, x, y, w, h}]   every active button, device pixels from the canvas's top left
 //   next:    {x, y, what} | null    the touch a player would make now (a tile of a clearing line,
 //                                   Start, Next, Retry, a dialog's answer, a finished ad's close)
@@ -27,6 +28,7 @@
 #include "GameData/Scripts/UI/Buttons/ButtonBase.h"
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
 #include "GameData/Scripts/UI/MessageBox/MessageDialog.h"
+#include "GameData/Scripts/UI/Title/TitleTile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/json/Json.h"
@@ -131,6 +133,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumiq_probe(int lookAhead) {
     engine::GameObject* adObject = world.Find("AdOverlay");
     auto* ad = adObject ? adObject->GetComponentInChildren<platform::ads::AdOverlay>() : nullptr;
     out["adShowing"] = ad != nullptr;
+    const Lumiq::TitleTile* title = world.activeScene() == "MainScene" ? world.FindObjectOfType<Lumiq::TitleTile>() : nullptr;
+    out["titleTileShown"] = title && title->transform()->localScale().x >= title->OriginScale.x * 0.999f;
 
     Json buttons = Json::array();
     for (const Lumiq::ButtonBase* b : world.FindObjectsOfType<Lumiq::ButtonBase>()) {

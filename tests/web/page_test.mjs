@@ -34,6 +34,12 @@ function check(ok, what, detail = '') {
 async function shot(page, name) {
   if (!shots) return;
   await sleep(700);  // the screen's own animation settles
+  // The menu's title tile comes and goes: it is shown at its full size.
+  await waitFor(page, () => {
+    const m = window.lumiq.module;
+    const p = JSON.parse(m.UTF8ToString(m._lumiq_probe(0)));
+    return p.scene !== 'MainScene' || p.titleTileShown;
+  }, 'the title tile', 10000);
   await page.screenshot({path: join(shots, name)});
   console.log(`     screenshot ${name}`);
 }
@@ -165,7 +171,27 @@ try {
   p = await probe(page);
   check(p.savedLevel === 2, 'level 2 is played and cleared offline', `saved level ${p.savedLevel}`);
 
-  const crashes = lines.filter((l) => /page error|Aborted|exception|RuntimeError/i.test(l));
+  // Every sound decodes in the browser, and the music holds a whole turn after its run-in.
+  const sounds = await page.evaluate(async () => {
+    const m = window.lumiq.module;
+    const manifest = JSON.parse(new TextDecoder().decode(m.FS.readFile('/game/Sounds/sounds.json')));
+    const ctx = new OfflineAudioContext(1, 1, 44100);
+    const bad = [];
+    for (const [name, entry] of Object.entries(manifest)) {
+      try {
+        const bytes = m.FS.readFile('/game/Sounds/' + entry.file);
+        const buffer = await ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+        const have = buffer.length * entry.rate / buffer.sampleRate;
+        if (have < entry.lead + entry.samples) bad.push(`${name}: ${have} samples`);
+      } catch (e) {
+        bad.push(`${name}: ${e}`);
+      }
+    }
+    return {count: Object.keys(manifest).length, bad};
+  });
+  check(sounds.count > 0 && sounds.bad.length === 0, 'every sound decodes whole', `${sounds.count} sounds; ${sounds.bad.join(', ')}`);
+
+  const crashes = lines.filter((l) => /page error|Aborted|exception|RuntimeError|cannot decode|Graphics: cannot/i.test(l));
   check(crashes.length === 0, 'no script errors', crashes.slice(0, 3).join(' | '));
 } catch (e) {
   check(false, 'the page test ran to its end', e.message);
