@@ -26,6 +26,21 @@ public:
     // Waits for the next frame and returns the seconds since the previous one: measured and
     // paced to the target rate by a real backend, the fixed step of the virtual clock headless.
     virtual double NextFrameDelta(int targetFrameRate) = 0;
+
+    // Waits until an outside event arrives (input, a window event, a request to quit) or
+    // `seconds` have passed (infinity: no limit) and returns the seconds it waited, which the
+    // next NextFrameDelta leaves out. The world calls it when nothing would change before then.
+    // A backend that cannot wait returns 0 at once (the headless one: its clock is virtual). One
+    // whose frames are called from outside (a browser's animation frame, asked for again by its
+    // own timer or input) has already waited when the frame comes: it returns the time since
+    // the previous frame less one frame's step.
+    virtual double WaitForEvent(double seconds) {
+        (void)seconds;
+        return 0.0;
+    }
+    // False while nothing drawn could be seen (the window is minimized or hidden): the world
+    // then draws nothing and the game pauses where it is until the window is back.
+    virtual bool IsVisible() const { return true; }
 };
 
 }  // namespace engine

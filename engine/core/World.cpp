@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/log/Log.h"
@@ -20,11 +21,15 @@ World* g_current = nullptr;
 // A wait for seconds is over when the clock is within this of its end: the clock adds float
 // steps, and a wait of exactly twelve 1/60 s frames must not slip to the thirteenth.
 constexpr double kTimeEpsilon = 1e-6;
+constexpr double kForever = std::numeric_limits<double>::infinity();
+// While the window is hidden, a web transfer under way is moved on this often.
+constexpr double kHiddenWebPoll = 0.05;
 }  // namespace
 
+// A routine that starts a wait reads the clock without depending on it: not a clock read.
 namespace detail {
-double CurrentTime() { return g_current ? g_current->time() : 0.0; }
-std::uint64_t CurrentFrame() { return g_current ? g_current->frameCount() : 0; }
+double CurrentTime() { return g_current ? g_current->time_ : 0.0; }
+std::uint64_t CurrentFrame() { return g_current ? g_current->frameCount_ : 0; }
 }  // namespace detail
 
 World::World(Backend& backend, WorldConfig config) : backend_(backend), config_(std::move(config)) {
@@ -251,6 +256,12 @@ void World::DoSceneLoad() {
 bool World::Step() {
     g_current = this;
 
+    // 0. While nothing can be seen the game pauses where it is. When the last frame left the
+    //    world idle, wait for an outside event or the next timer: the time waited passes as if
+    //    frames that changed nothing had run (their time counts, their frames do not).
+    WaitWhileHidden();
+    const double skipped = WaitWhileIdle();
+
     // 1. Wait for the frame, then read input and window events, so that everything this frame
     //    sees one consistent picture of the pointer.
     const double delta = backend_.NextFrameDelta(targetFrameRate_);
@@ -259,9 +270,14 @@ bool World::Step() {
 
     // 2. Advance time before anything reads it.
     deltaTime_ = static_cast<float>(delta);
-    time_ += delta;
+    time_ += skipped + delta;
+    tweens_->Skip(skipped);
     ++frameCount_;
+    std::erase_if(wakeAt_, [this](double t) { return t <= time_ + kTimeEpsilon; });
     backend_.audio().Tick(time_);  // sounds started this frame are stamped with this frame's time
+    frameChanged_ = input_.changedThisFrame();
+    clockRead_ = false;
+    inFrame_ = true;
 
     // 3. Start components created since the last frame, before their first Update.
     StartPending();
@@ -289,12 +305,76 @@ bool World::Step() {
     // 9. Free what was destroyed during the frame, then load a requested scene, so that code
     //    that destroyed something earlier in the frame finds it gone.
     FreeRetired();
+    if (!pendingScene_.empty()) frameChanged_ = true;
     DoSceneLoad();
+    inFrame_ = false;
 
-    // 10. Draw what the frame produced.
+    // 10. Draw what the frame produced, if it differs from what is on screen.
     render_->Render();
+    if (render_->lastFrameDrawn()) frameChanged_ = true;
 
+    idle_ = !frameChanged_ && !clockRead_ && !NeedsNextFrame();
     return !quitRequested_;
+}
+
+void World::WaitWhileHidden() {
+    if (backend_.IsVisible()) return;
+    while (!backend_.IsVisible() && !quitRequested_) {
+        backend_.WaitForEvent(web_->ActiveCount() > 0 ? kHiddenWebPoll : kForever);
+        web_->Poll();  // transfers go on; what awaits them resumes with the game
+        if (!backend_.PollEvents(input_)) quitRequested_ = true;
+    }
+    idle_ = false;  // what is on screen now must be drawn again
+}
+
+double World::WaitWhileIdle() {
+    if (!IsIdle()) return 0.0;
+    const double period = targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 0.0;
+    // Wake one frame early: the frame that follows the wait takes one step of its own.
+    const double wait = std::min(SecondsToNextTimer(), kMaxIdleWait) - period;
+    if (!(wait > 0.0)) return 0.0;
+    return std::max(0.0, backend_.WaitForEvent(wait));
+}
+
+bool World::NeedsNextFrame() const {
+    if (quitRequested_ || !pendingScene_.empty() || input_.HasPendingChanges()) return true;
+    for (const auto& ref : pendingStart_) {
+        const Component* c = ref.Get();
+        if (c && !c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) return true;
+    }
+    if (web_->ActiveCount() > 0 || physics_->HasMovingBodies() || backend_.graphics().NeedsRedraw()) return true;
+    return SecondsToNextTimer() <= 0.0;
+}
+
+double World::SecondsToNextTimer() const {
+    double soonest = tweens_->SecondsUntilMotion();
+    const auto until = [this, &soonest](double at) { soonest = std::min(soonest, at - time_); };
+    for (const auto& r : routines_) {
+        if (r.stopped || !r.root) continue;
+        Routine::Handle leaf = r.root;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        const RoutineWait& w = leaf.promise().wait;
+        switch (w.kind) {
+            case RoutineWait::Kind::Seconds: until(w.resumeAt); break;
+            case RoutineWait::Kind::Until: break;  // checked in every frame that runs
+            case RoutineWait::Kind::None:
+            case RoutineWait::Kind::Frame: return 0.0;
+        }
+    }
+    for (const auto& d : delayed_)
+        if (d.action) until(d.dueAt);
+    for (double t : wakeAt_) until(t);
+    return soonest <= kTimeEpsilon ? 0.0 : soonest;  // within the clock's tolerance: due now
+}
+
+bool World::lastFrameDrawn() const { return render_->lastFrameDrawn(); }
+
+void World::WakeAt(double time) {
+    if (time <= time_ + kTimeEpsilon) {
+        RequestFrame();
+        return;
+    }
+    wakeAt_.push_back(time);
 }
 
 void World::Run() {
@@ -315,6 +395,7 @@ void World::StartPending() {
             continue;
         }
         c->started_ = true;
+        frameChanged_ = true;
         c->Start();
     }
 }
@@ -379,6 +460,7 @@ bool World::ResumeRoutine(RoutineEntry& entry) {
         while (leaf.promise().child) leaf = leaf.promise().child;
         if (!WaitOver(leaf.promise().wait)) return true;
         leaf.promise().wait = {};
+        frameChanged_ = true;
         leaf.resume();
         if (IsStopped(id)) return true;
         if (!leaf.done()) continue;  // waiting again, or it started a nested routine
@@ -475,6 +557,7 @@ void World::RunDelayedCalls() {
         delayed_[i].action = nullptr;
     }
     std::erase_if(delayed_, [](const DelayedCall& d) { return !d.action; });
+    if (!calls.empty()) frameChanged_ = true;
     for (auto& [owner, action] : calls) {
         Component* c = owner.Get();
         if (!c || c->destroyed_) continue;  // cancelled with its component

@@ -85,15 +85,28 @@ public:
     bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
 
     // ---- time ----
-    double time() const { return time_; }
-    float deltaTime() const { return deltaTime_; }
-    float unscaledDeltaTime() const { return deltaTime_; }
-    std::uint64_t frameCount() const { return frameCount_; }
+    // Read by game code during a frame, each of these also tells the world that the frame
+    // depends on time passing (see "idle" below).
+    double time() const {
+        NoteClockRead();
+        return time_;
+    }
+    float deltaTime() const {
+        NoteClockRead();
+        return deltaTime_;
+    }
+    float unscaledDeltaTime() const { return deltaTime(); }
+    std::uint64_t frameCount() const {
+        NoteClockRead();
+        return frameCount_;
+    }
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
     // ---- the loop ----
-    // One frame. Returns false once the game should stop (window closed or Quit called).
+    // One frame. Returns false once the game should stop (window closed or Quit called). When
+    // the last frame left the world idle, it first waits in the backend for an outside event or
+    // the next timer; while the backend's window cannot be seen it waits until it can.
     bool Step();
     // Frames until Step returns false.
     void Run();
@@ -111,6 +124,42 @@ public:
         for (const auto& r : routines_) n += (r.root && !r.stopped) ? 1 : 0;
         return n;
     }
+
+    // ---- idle ----
+    // A frame is drawn only when its picture differs from the last one drawn (RenderSystem), and
+    // the world knows when nothing will change before an outside event (input, a window event)
+    // or its next timer: it is idle. Step then waits in the backend (WaitForEvent) instead of
+    // running empty frames, and counts the time waited as passed, so every timer keeps its
+    // time. A backend that calls frames itself (a browser's animation frame) asks IsIdle and
+    // SecondsToNextTimer after each Step to know when it needs the next one.
+    //
+    // The next frame is needed when a tween moves, a routine waits for the next frame, a
+    // component waits to start, a scene to load, a physics body is awake, a web transfer is
+    // under way or input waits to be shown; and after every frame that changed something: it
+    // drew a new picture, showed new input, started a component, resumed a routine, ran a
+    // delayed call, loaded a scene, or its game code read the clock (Time::deltaTime, time(),
+    // frameCount(): code that counts time in Update needs the frames to keep coming). Timers
+    // are a routine's WaitForSeconds, InvokeLater, a tween's delay and WakeAt. A routine
+    // waiting on WaitUntil is checked in every frame that runs but brings none on its own: a
+    // condition on the game's state is checked again in the frame after any change, and one
+    // that reads the clock keeps the frames coming by reading it.
+    bool IsIdle() const { return idle_ && !NeedsNextFrame(); }
+    // Game-time seconds from the last frame to the earliest timer: 0 when something moves or
+    // is due, infinity when there is no timer.
+    double SecondsToNextTimer() const;
+    // Whether the last frame drew and presented a picture (false: it showed what the last did).
+    bool lastFrameDrawn() const;
+    // A timer without an action: the loop runs a frame no later than game time `time`, for code
+    // that checks the clock between frames (a run that stops after so many seconds).
+    void WakeAt(double time);
+    // Something the world does not watch changed what the next frame does or shows: it runs.
+    void RequestFrame() {
+        idle_ = false;
+        frameChanged_ = true;
+    }
+    // The longest an idle world waits before it runs a frame anyway: a look once a second,
+    // for code outside the frame that watches the clock without a WakeAt.
+    static constexpr double kMaxIdleWait = 1.0;
 
     // ---- systems ----
     InputState& input() { return input_; }
@@ -157,6 +206,15 @@ private:
     bool ResumeRoutine(RoutineEntry& entry);  // false once the routine has ended
     bool WaitOver(const RoutineWait& wait) const;
     bool IsStopped(std::uint64_t id) const;
+    void NoteClockRead() const {
+        if (inFrame_) clockRead_ = true;
+    }
+    void WaitWhileHidden();
+    // Waits in the backend when idle; returns the seconds that passed without a frame.
+    double WaitWhileIdle();
+    bool NeedsNextFrame() const;
+    friend double detail::CurrentTime();
+    friend std::uint64_t detail::CurrentFrame();
     static void DestroyRoutineChain(Routine::Handle root);
 
     Backend& backend_;
@@ -178,6 +236,12 @@ private:
     std::uint64_t frameCount_ = 0;
     int targetFrameRate_ = 60;
     bool quitRequested_ = false;
+
+    bool inFrame_ = false;            // game code of a frame is running (clock reads count)
+    mutable bool clockRead_ = false;  // game code read the clock this frame
+    bool frameChanged_ = false;       // this frame did something (see "idle")
+    bool idle_ = false;               // the last frame left nothing to do before a timer or an event
+    std::vector<double> wakeAt_;
 
     std::vector<RoutineEntry> routines_;
     std::uint64_t nextRoutineId_ = 1;

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -100,6 +101,8 @@ void InputState::EndPoll() {
     // Fingers: a lifted finger was shown as Ended/Canceled last frame and is gone now. A finger
     // shows Began in the frame after it touched down even if it also went up before that frame:
     // the lift is shown one frame later, so a quick tap is never lost.
+    const std::size_t touchesBefore = touches_.size();
+    const Vector2 mouseBefore = mousePosition_;
     std::erase_if(fingers_, [](const Finger& f) { return f.lifted; });
     touches_.clear();
     touches_.reserve(fingers_.size());
@@ -136,11 +139,23 @@ void InputState::EndPoll() {
         if (!buttonChanges_.empty()) mousePosition_ = change.pos;
     }
 
-    EndPollKeys();
+    const bool keysChanged = EndPollKeys();
+    changed_ = keysChanged || leftPressed_ || leftReleased_ || mousePosition_ != mouseBefore ||
+               touches_.size() != touchesBefore ||
+               std::any_of(touches_.begin(), touches_.end(),
+                           [](const Touch& t) { return t.phase != TouchPhase::Stationary; });
 }
 
-void InputState::EndPollKeys() {
+bool InputState::HasPendingChanges() const {
+    if (!buttonChanges_.empty() || !keyChanges_.empty() || mouseLatest_ != mousePosition_) return true;
+    return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) {
+        return !f.shown || f.liftPending || f.latestPos != f.shownPos;  // lifted ones leave next frame
+    });
+}
+
+bool InputState::EndPollKeys() {
     for (KeyState& k : keys_) k.pressed = k.released = false;
+    const bool anyChange = !keyChanges_.empty();
     // The oldest change of each key; later changes of a key that already changed wait.
     std::array<bool, kKeyCount> changed{};
     std::vector<KeyChange> waiting;
@@ -157,6 +172,7 @@ void InputState::EndPollKeys() {
         state.released = !change.down;
     }
     keyChanges_ = std::move(waiting);
+    return anyChange;
 }
 
 // ---------------------------------------------------------------- facade

@@ -77,6 +77,14 @@ public:
     // last frame into this frame's state.
     void EndPoll();
 
+    // Whether this frame's view differs from the last one's: a touch began, moved, ended or went
+    // away, the mouse moved, the button or a key changed. A finger or a key held still is no
+    // change.
+    bool changedThisFrame() const { return changed_; }
+    // Whether events fed so far still wait to be shown by a later frame (a press and its release
+    // fed together are shown one frame apart; an ended touch leaves the view a frame later).
+    bool HasPendingChanges() const;
+
 private:
     struct Finger {
         int id = 0;
@@ -105,7 +113,7 @@ private:
     static constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Count);
     const KeyState& Key(KeyCode key) const;
     KeyState& Key(KeyCode key);
-    void EndPollKeys();
+    bool EndPollKeys();  // whether a key changed
     Finger* LiveFinger(int fingerId);  // the newest record of that finger not yet lifted
 
     std::vector<Finger> fingers_;      // in the order they touched down
@@ -124,6 +132,7 @@ private:
     // that a press and a release fed together are both seen (keys apart change in one frame:
     // Ctrl and Z pressed together read as Ctrl+Z).
     std::vector<KeyChange> keyChanges_;
+    bool changed_ = false;
 };
 
 // Static facade over the current world's input, named as component code expects.

@@ -1,24 +1,16 @@
 #include "engine/json/Json.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cmath>
-#include <system_error>
 
 #include "engine/json/JsonWriter.h"
+#include "engine/json/NumberText.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kExcerptLength = 48;
-
-// Reads decimal text the way the JSON parser does (to the nearest double), then narrows.
-// from_chars, unlike strtod, ignores the process locale.
-bool ReadsBackAs(std::string_view text, float value, double& parsed) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    return result.ec == std::errc() && static_cast<float>(parsed) == value;
-}
 
 void Write(const Json& value, JsonWriter& w) {
     switch (value.type()) {
@@ -105,17 +97,12 @@ std::string DumpJson(const Json& value, bool pretty) {
 
 double FloatAsShortestDouble(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
-    // The shortest decimal text that identifies the float, as the double nearest to that text;
-    // the writer prints that double as the same short text (or a shorter one that still
-    // identifies it). The check guards the rare case in which rounding twice (text to double to
-    // float) would land on a neighbour.
-    char text[64];
-    const auto shortest = std::to_chars(text, text + sizeof text, value).ptr;
-    double parsed = 0.0;
-    if (ReadsBackAs(std::string_view(text, static_cast<std::size_t>(shortest - text)), value, parsed)) return parsed;
-    const auto longer = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9).ptr;
-    if (ReadsBackAs(std::string_view(text, static_cast<std::size_t>(longer - text)), value, parsed)) return parsed;
-    return static_cast<double>(value);  // exact: always reads back
+    // The shortest text of the float, read back as the JSON parser reads it: to the nearest
+    // double (which narrows to the float again: the text is chosen so). The writer prints that
+    // double as the same short text.
+    char text[kNumberTextCapacity];
+    const char* end = WriteShortest(text, value);
+    return ParseNumber(std::string_view(text, static_cast<std::size_t>(end - text))).value_or(static_cast<double>(value));
 }
 
 Json JsonFloat(float value) {

@@ -30,6 +30,7 @@
 #include "engine/core/Math.h"
 #include "engine/json/Json.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/json/NumberText.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -185,9 +186,15 @@ bool Read(const Json& j, T& out, ReadState& state) {
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return Fail(state, "must be a number" + Got(j));
         const double v = j.get<double>();
-        if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
-            return Fail(state, "is out of range" + Got(j));
-        out = static_cast<T>(v);
+        if constexpr (std::is_same_v<T, float>) {
+            const std::optional<float> narrowed = NarrowToFloat(v);
+            if (!narrowed) return Fail(state, "is out of range" + Got(j));
+            out = *narrowed;
+        } else {
+            if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+                return Fail(state, "is out of range" + Got(j));
+            out = static_cast<T>(v);
+        }
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return Fail(state, "must be a string" + Got(j));

@@ -5,15 +5,24 @@
 #include <cmath>
 
 #include "engine/json/Json.h"
+#include "engine/json/NumberText.h"
 
 namespace engine {
 namespace {
 
-template <class Number>
-void AppendNumber(Number value, std::string& out) {
-    char text[64];
+template <class Integer>
+void AppendInteger(Integer value, std::string& out) {
+    char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     out.append(text, end);
+}
+
+// An integral value keeps a ".0", so that it reads back as a floating-point number.
+template <class Float>
+void AppendFloatingPoint(Float value, std::string& out) {
+    const std::size_t start = out.size();
+    AppendShortest(out, value);
+    if (out.find_first_of(".eE", start) == std::string::npos) out += ".0";
 }
 
 }  // namespace
@@ -80,26 +89,24 @@ void JsonWriter::Bool(bool value) {
 
 void JsonWriter::Integer(std::int64_t value) {
     BeforeValue();
-    AppendNumber(value, out_);
+    AppendInteger(value, out_);
 }
 
 void JsonWriter::Unsigned(std::uint64_t value) {
     BeforeValue();
-    AppendNumber(value, out_);
+    AppendInteger(value, out_);
 }
 
 void JsonWriter::Float(float value) {
     if (!std::isfinite(value)) return Null();
-    Double(FloatAsShortestDouble(value));
+    BeforeValue();
+    AppendFloatingPoint(value, out_);
 }
 
 void JsonWriter::Double(double value) {
     if (!std::isfinite(value)) return Null();
     BeforeValue();
-    const std::size_t start = out_.size();
-    AppendNumber(value, out_);
-    // An integral value keeps a ".0", so that it reads back as a floating-point number.
-    if (out_.find_first_of(".eE", start) == std::string::npos) out_ += ".0";
+    AppendFloatingPoint(value, out_);
 }
 
 void JsonWriter::String(std::string_view value) {

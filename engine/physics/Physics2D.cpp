@@ -106,6 +106,14 @@ void Physics2D::SetGravity(Vector2 gravity) {
 
 std::size_t Physics2D::bodyCount() const { return static_cast<std::size_t>(b2world_->GetBodyCount()); }
 
+bool Physics2D::HasMovingBodies() const {
+    for (const auto& [serial, e] : entries_) {
+        if (!e.rigidbody || e.rigidbody->bodyType() == RigidbodyType2D::Static) continue;
+        if (!e.body || !e.settingsApplied || e.body->IsAwake()) return true;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- the frame's steps
 
 void Physics2D::Simulate(float deltaTime) {

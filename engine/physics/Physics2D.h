@@ -66,6 +66,9 @@ public:
 
     // Bodies Box2D holds for the objects in the physics world (for checks and benchmarks).
     std::size_t bodyCount() const;
+    // Whether a step could move something: a dynamic or kinematic body that is awake, or one not
+    // yet handed to Box2D. Bodies that came to rest (Box2D puts them to sleep) need no frames.
+    bool HasMovingBodies() const;
 
 private:
     friend class BoxCollider2D;

@@ -67,6 +67,7 @@ struct Quad {
     Rect dst;                 // output pixels, top-left origin; x, y is the top-left corner
     float rotation = 0.0f;    // degrees, clockwise on screen, about the centre of dst
     Color tint = Color::White();
+    bool operator==(const Quad&) const = default;
 };
 
 struct GraphicsStats {
@@ -103,6 +104,10 @@ public:
     virtual void FillRect(const Rect& dst, Color color) = 0;
     virtual void Draw(const Quad& quad) = 0;
     virtual void EndFrame() = 0;
+
+    // True when the output lost the last presented frame (the window was exposed or restored):
+    // the next frame is drawn even if it shows the same. Drawing a frame clears it.
+    virtual bool NeedsRedraw() const { return false; }
 
     // Writes the last presented frame as PNG. False when this backend cannot (headless).
     virtual bool SaveScreenshot(const std::string& path) = 0;

@@ -31,7 +31,39 @@ void EraseEntry(std::vector<E>& list, T* item) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(World& world) : world_(world) {}
+// Passes picture requests to the backend and keeps the quads of the frame being collected.
+class RenderSystem::FrameCollector final : public IGraphics {
+public:
+    FrameCollector(World& world, std::vector<Quad>& quads) : world_(world), quads_(quads) {}
+
+    int OutputWidth() const override { return out().OutputWidth(); }
+    int OutputHeight() const override { return out().OutputHeight(); }
+    TextureId AcquireImage(const ImageSource& source, int width, int height) override {
+        return out().AcquireImage(source, width, height);
+    }
+    TextureId AcquireText(const TextRequest& request) override { return out().AcquireText(request); }
+    void Release(TextureId id) override { out().Release(id); }
+    TextureInfo Info(TextureId id) const override { return out().Info(id); }
+    void BeginFrame(Color /*clear*/) override {}
+    void FillRect(const Rect& dst, Color color) override {
+        Quad q;
+        q.dst = dst;
+        q.tint = color;
+        quads_.push_back(q);
+    }
+    void Draw(const Quad& quad) override { quads_.push_back(quad); }
+    void EndFrame() override {}
+    bool SaveScreenshot(const std::string& path) override { return out().SaveScreenshot(path); }
+    GraphicsStats Stats() const override { return out().Stats(); }
+
+private:
+    IGraphics& out() const { return world_.backend().graphics(); }
+    World& world_;
+    std::vector<Quad>& quads_;
+};
+
+RenderSystem::RenderSystem(World& world)
+    : world_(world), collector_(std::make_unique<FrameCollector>(world, frame_)) {}
 
 RenderSystem::~RenderSystem() {
     // Components that outlive the system (they should not) must not call back into it.
@@ -119,28 +151,40 @@ std::vector<Canvas*> RenderSystem::CanvasesInDrawOrder() {
 // ---------------------------------------------------------------- drawing
 
 void RenderSystem::Render() {
-    IGraphics& g = graphics();
+    IGraphics& out = graphics();
+    IGraphics& g = *collector_;
     const Rect viewport = Viewport();
-    const int outputHeight = g.OutputHeight();
+    const int outputWidth = out.OutputWidth();
+    const int outputHeight = out.OutputHeight();
     const Camera* camera = MainCamera();
     const Color background = camera ? camera->backgroundColor() : Color::Black();
 
-    g.BeginFrame(background);
+    frame_.clear();
     if (viewport.w > 0.0f && viewport.h > 0.0f) {
-        if (camera) DrawSprites(*camera, viewport, outputHeight);
-        DrawCanvases(viewport, outputHeight);
+        if (camera) DrawSprites(g, *camera, viewport, outputHeight);
+        DrawCanvases(g, viewport, outputHeight);
         // The bars go on last, so nothing drawn past the game area shows in them.
-        const float outputWidth = static_cast<float>(g.OutputWidth());
+        const float width = static_cast<float>(outputWidth);
         if (viewport.x > 0.0f) g.FillRect({0.0f, 0.0f, viewport.x, viewport.h}, background);
         const float right = viewport.x + viewport.w;
-        if (right < outputWidth) g.FillRect({right, 0.0f, outputWidth - right, viewport.h}, background);
+        if (right < width) g.FillRect({right, 0.0f, width - right, viewport.h}, background);
     }
-    g.EndFrame();
+
+    lastDrawn_ = out.NeedsRedraw() || framesDrawn_ == 0 || !(background == shownClear_) ||
+                 outputWidth != shownWidth_ || outputHeight != shownHeight_ || frame_ != shown_;
+    if (!lastDrawn_) return;
+    out.BeginFrame(background);
+    for (const Quad& q : frame_) out.Draw(q);
+    out.EndFrame();
+    ++framesDrawn_;
+    std::swap(shown_, frame_);
+    shownClear_ = background;
+    shownWidth_ = outputWidth;
+    shownHeight_ = outputHeight;
 }
 
-void RenderSystem::DrawSprites(const Camera& camera, const Rect& viewport, int outputHeight) {
+void RenderSystem::DrawSprites(IGraphics& g, const Camera& camera, const Rect& viewport, int outputHeight) {
     SortSprites();
-    IGraphics& g = graphics();
     const float ppu = camera.PixelsPerUnit(viewport);
     if (ppu <= 0.0f) return;
     const Vector2 centre = camera.transform()->position().xy();
@@ -177,8 +221,7 @@ void RenderSystem::DrawSprites(const Camera& camera, const Rect& viewport, int o
     }
 }
 
-void RenderSystem::DrawCanvases(const Rect& viewport, int outputHeight) {
-    IGraphics& g = graphics();
+void RenderSystem::DrawCanvases(IGraphics& g, const Rect& viewport, int outputHeight) {
     const CanvasSpace space = CanvasSpace::ForViewport(viewport, outputHeight);
     const Rect canvasRect = space.CanvasRect();
     for (Canvas* canvas : CanvasesInDrawOrder()) {

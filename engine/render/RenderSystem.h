@@ -14,12 +14,19 @@
 //
 // Renderers, canvases and cameras register here when they are enabled and leave when disabled,
 // so a frame never scans the scene for them.
+//
+// A frame is first collected (the quads every renderer and graphic would submit), then compared
+// with the last one drawn: when it is the same picture on an output of the same size that kept
+// it, nothing is drawn and nothing presented. So a scene at rest costs the walk, not the
+// drawing, and the world can tell that the frame changed nothing.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
 
@@ -39,8 +46,12 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    // One frame: the world calls it last.
+    // One frame: the world calls it last. Draws and presents only when the picture changed
+    // (or the output lost it).
     void Render();
+    // Whether the last Render drew and presented a frame.
+    bool lastFrameDrawn() const { return lastDrawn_; }
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
 
     // The game area in window pixels with the origin at the bottom left (as Input reports).
     Rect Viewport() const;
@@ -73,8 +84,10 @@ private:
         std::uint64_t seq = 0;     // registration order, for two on one object
     };
 
-    void DrawSprites(const Camera& camera, const Rect& viewport, int outputHeight);
-    void DrawCanvases(const Rect& viewport, int outputHeight);
+    class FrameCollector;
+
+    void DrawSprites(IGraphics& g, const Camera& camera, const Rect& viewport, int outputHeight);
+    void DrawCanvases(IGraphics& g, const Rect& viewport, int outputHeight);
     void SortSprites();
     void SortCanvases();
 
@@ -85,6 +98,17 @@ private:
     bool spritesDirty_ = false;
     bool canvasesDirty_ = false;
     std::uint64_t nextSeq_ = 1;
+
+    // Renderers and texts hold their pictures through the collector (it lives as long as this
+    // system), so the pictures they keep stay valid from frame to frame.
+    std::unique_ptr<FrameCollector> collector_;
+    std::vector<Quad> frame_;  // the frame being collected
+    std::vector<Quad> shown_;  // the last frame drawn
+    Color shownClear_;
+    int shownWidth_ = -1;
+    int shownHeight_ = -1;
+    bool lastDrawn_ = false;
+    std::uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -144,6 +145,25 @@ std::size_t TweenManager::ActiveCount() const {
     return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& state) {
         return !state->ended_ && state->target().IsAlive();
     }));
+}
+
+double TweenManager::SecondsUntilMotion() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& state : tweens_) {
+        if (state->ended_ || !state->target().IsAlive()) continue;
+        if (state->started_ || state->arrival_ != TweenState::Arrival::NextUpdate || !(state->delayLeft_ > 0.0))
+            return 0.0;
+        soonest = std::min(soonest, state->delayLeft_);
+    }
+    return soonest;
+}
+
+void TweenManager::Skip(double seconds) {
+    if (!(seconds > 0.0)) return;
+    for (const auto& state : tweens_) {
+        if (state->ended_ || state->started_ || state->arrival_ != TweenState::Arrival::NextUpdate) continue;
+        state->delayLeft_ = std::max(0.0, state->delayLeft_ - seconds);
+    }
 }
 
 void TweenManager::Compact() {

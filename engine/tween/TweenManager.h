@@ -70,6 +70,14 @@ public:
     bool IsTweening(TweenTarget target) const;
     std::size_t ActiveCount() const;
 
+    // Seconds until a tween next writes a value: 0 when one is under way (or must run at the next
+    // update), the shortest delay left when every running tween still waits out its delay,
+    // infinity when none runs. The world sleeps through a wait instead of running empty frames.
+    double SecondsUntilMotion() const;
+    // `seconds` passed in which no tween moved (the world skipped them): the delays count them
+    // down. No delay may end inside them (SecondsUntilMotion bounds what the world skips).
+    void Skip(double seconds);
+
 private:
     friend class Tween;
 

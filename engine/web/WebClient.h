@@ -1,9 +1,10 @@
 #pragma once
 
-// Web requests over libcurl's multi interface, driven from the frame loop: no threads of our
-// own, the world calls Poll() once per frame. Only http and https addresses are fetched (checked
-// before curl sees the address, and again by curl for every redirect); redirects are limited,
-// the time limit is enforced by curl and the size limit while the body arrives.
+// Web requests driven from the frame loop: no threads of our own, the world calls Poll() once per
+// frame. On the desktop over libcurl's multi interface (WebClientCurl.cpp), in the browser over
+// the page's fetch (WebClientFetch.cpp), with the same rules: only http and https addresses are
+// fetched (checked before the request, and again for every redirect); redirects are limited, the
+// time limit aborts the transfer and the size limit holds while the body arrives.
 
 #include <cstddef>
 #include <memory>

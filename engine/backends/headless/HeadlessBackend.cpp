@@ -1,5 +1,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 
+#include <cmath>
+
 #include "engine/backends/headless/HeadlessAudio.h"
 #include "engine/backends/headless/HeadlessGraphics.h"
 #include "engine/backends/headless/HeadlessSystem.h"
@@ -24,5 +26,12 @@ bool HeadlessBackend::PollEvents(InputState& /*input*/) { return true; }
 
 // The virtual clock: every frame is exactly one step long, however long it took to compute.
 double HeadlessBackend::NextFrameDelta(int /*targetFrameRate*/) { return options_.frameStep; }
+
+// Nothing arrives from outside: input is fed between frames, before the world would wait.
+double HeadlessBackend::WaitForEvent(double seconds) {
+    if (!options_.skipIdleTime || !(seconds > 0.0) || std::isinf(seconds)) return 0.0;
+    skipped_ += seconds;
+    return seconds;
+}
 
 }  // namespace engine

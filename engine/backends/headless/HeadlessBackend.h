@@ -18,6 +18,9 @@ struct HeadlessOptions {
     int width = 540;              // the virtual window, in pixels
     int height = 960;
     double frameStep = 1.0 / 60;  // seconds of game time per frame
+    // Idle time is jumped over, as a real backend sleeps through it: WaitForEvent returns the
+    // time asked for at once. Off by default, so that tests and bots run every frame.
+    bool skipIdleTime = false;
 };
 
 class HeadlessBackend final : public Backend {
@@ -31,6 +34,9 @@ public:
     ISystemServices& system() override;
     bool PollEvents(InputState& input) override;
     double NextFrameDelta(int targetFrameRate) override;
+    double WaitForEvent(double seconds) override;
+    // Seconds jumped over by WaitForEvent so far (skipIdleTime).
+    double skippedSeconds() const { return skipped_; }
 
     HeadlessGraphics& headlessGraphics() { return *graphics_; }
     HeadlessAudio& headlessAudio() { return *audio_; }
@@ -43,6 +49,7 @@ private:
     std::unique_ptr<HeadlessGraphics> graphics_;
     std::unique_ptr<HeadlessAudio> audio_;
     std::unique_ptr<HeadlessSystem> system_;
+    double skipped_ = 0.0;
 };
 
 }  // namespace engine

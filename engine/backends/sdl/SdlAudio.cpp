@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include "engine/backends/headless/HeadlessAudio.h"
 #include "engine/log/Log.h"
@@ -20,9 +21,30 @@ constexpr int kInitialVoices = 16;   // mixer channels allocated at first; doubl
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
+
+void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
+// Without a sound card ALSA's library prints its own complaints to standard error while SDL
+// looks for a device ("cannot find card '0'" and seven more lines); SDL reports the failure as
+// well, and that is the one line logged. The library SDL opens is the one loaded here (a process
+// holds one copy), so its printer is switched off before SDL asks, and it stays loaded.
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&IgnoreAlsaMessage);
+        return true;
+    }();
+    (void)done;
+}
 }  // namespace
 
 SdlAudio::SdlAudio() {
+    QuietAlsa();
     std::string problem;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem = SDL_GetError();
@@ -37,6 +59,9 @@ SdlAudio::SdlAudio() {
             Mix_QuerySpec(&frequency_, &format, &outputChannels_);
             bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
             Mix_AllocateChannels(0);  // voices are allocated as sources ask for them
+            // SDL_mixer marks a paused channel with SDL's clock at the pause, so a pause in the
+            // clock's first millisecond would not hold: let that millisecond pass.
+            while (SDL_GetTicks() == 0) SDL_Delay(1);
         }
     }
     if (!mixerOpen_) {

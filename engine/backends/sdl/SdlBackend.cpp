@@ -1,12 +1,19 @@
 #include "engine/backends/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlGraphics.h"
+#include "engine/backends/sdl/SdlRendererChoice.h"
 #include "engine/backends/sdl/SdlSystem.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -14,6 +21,15 @@
 namespace engine {
 namespace {
 constexpr double kMaxFrameDelta = 0.1;  // a stall (a breakpoint, a dragged window) is one slow frame
+// How long the child process naming the OpenGL renderer may take (a cold driver load).
+constexpr double kGlProbeTimeout = 2.0;
+// Drivers without an event wait of their own (offscreen) are looked at this often while idle.
+constexpr Uint32 kPolledWaitMs = 10;
+
+bool DriverRequested(const char* name) {
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted && SDL_strcasecmp(wanted, name) == 0;
+}
 
 // The key by what it types in the current layout; for a layout without Latin letters, by where
 // it sits (so Ctrl+Z stays on the key that types "z" on a US keyboard).
@@ -56,27 +72,73 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
     // pointer, and a duplicate would press a button twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        Log(std::string("SDL: cannot start video: ") + SDL_GetError());
-    } else {
-        videoStarted_ = true;
-        // High-DPI screens get a drawable of their full pixel size, so the game draws sharp.
-        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(1, options_.width), std::max(1, options_.height), flags);
-        if (!window_) Log(std::string("SDL: cannot open the window: ") + SDL_GetError());
+    // A puzzle at rest must not keep the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+
+    RendererFacts facts = RendererFactsFromEnvironment();
+    facts.offscreen = DriverRequested("offscreen");
+    // The child that names the OpenGL driver starts before our own video does.
+    GlRendererProbe probe;
+    if (!options_.forceSoftware && NeedsOpenGlAnswer(facts)) probe.Start();
+
+    if (!OpenWindow()) {
+        probe.Cancel();
+        graphics_ = std::make_unique<SdlGraphics>(nullptr, true);
+        audio_ = std::make_unique<SdlAudio>();
+        system_ = std::make_unique<SdlSystem>();
+        return;
     }
-    // Without a display (the offscreen driver) the software renderer draws: screenshots then do
-    // not depend on whichever OpenGL the machine happens to have.
-    const char* driver = videoStarted_ ? SDL_GetCurrentVideoDriver() : nullptr;
-    const bool offscreen = driver && std::string(driver) == "offscreen";
-    graphics_ = std::make_unique<SdlGraphics>(window_, options_.forceSoftware || offscreen);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    facts.offscreen = driver && std::string(driver) == "offscreen";
+    realEventWait_ = !facts.offscreen;
+    RendererChoice choice{true, "Graphics: software renderer, as the program asks"};
+    if (!options_.forceSoftware) {
+        if (probe.started()) {
+            facts.directRendering = XServerOffersDirectRendering();
+            if (facts.directRendering != false) facts.glRenderer = probe.Result(kGlProbeTimeout);
+        }
+        probe.Cancel();
+        choice = ChooseRenderer(facts);
+    }
+    graphics_ = std::make_unique<SdlGraphics>(window_, choice.software);
+    if (graphics_->ok())
+        Log(choice.why + " [" + graphics_->rendererName() + (graphics_->vsync() ? ", vsync]" : "]"));
     audio_ = std::make_unique<SdlAudio>();
     system_ = std::make_unique<SdlSystem>(window_, std::max(1, options_.width), std::max(1, options_.height));
     // The window system may have given the window another size than asked for.
     system_->NoteWindowedSize();
+}
+
+bool SdlBackend::OpenWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        failure_ = std::string("cannot start video: ") + SDL_GetError();
+        Log("SDL: " + failure_);
+        return false;
+    }
+    videoStarted_ = true;
+    // With no display SDL falls back to drawing off screen: a window nobody would see. Only a
+    // caller that asked for that (tests, screenshots) gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !DriverRequested(driver)) {
+        failure_ = "no display to open the window on";
+        return false;
+    }
+    // High-DPI screens get a drawable of their full pixel size, so the game draws sharp. On a
+    // display the window is shown once its first frame is drawn.
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    shown_ = driver && std::strcmp(driver, "offscreen") == 0;
+    if (!shown_) flags |= SDL_WINDOW_HIDDEN;
+    if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, options_.width), std::max(1, options_.height), flags);
+    if (!window_) {
+        failure_ = std::string("cannot open the window: ") + SDL_GetError();
+        Log("SDL: " + failure_);
+        return false;
+    }
+    return true;
 }
 
 SdlBackend::~SdlBackend() {
@@ -136,6 +198,11 @@ bool SdlBackend::PollEvents(InputState& input) {
                     graphics_->RefreshOutputSize();
                     system_->NoteWindowedSize();
                 }
+                // What was presented is gone, or must be shown again.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    graphics_->MarkContentLost();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
             case SDL_KEYDOWN:
@@ -185,25 +252,80 @@ bool SdlBackend::PollEvents(InputState& input) {
 
 double SdlBackend::NextFrameDelta(int targetFrameRate) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    // The window opens hidden and is shown once its first frame is drawn; the window system's
+    // expose then has that picture drawn again on screen.
+    const std::uint64_t presents = graphics_->Stats().framesPresented;
+    if (window_ && !shown_ && presents > 0) {
+        SDL_ShowWindow(window_);
+        shown_ = true;
+    }
+    const bool presented = presents != presentsSeen_;
+    presentsSeen_ = presents;
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (lastCounter_ == 0) {  // the first frame: nothing to measure yet
         lastCounter_ = now;
         return targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / 60.0;
     }
-    if (targetFrameRate > 0) {
+    // A present that waited for vsync has paced the frame already; a frame that presented
+    // nothing has not.
+    if (targetFrameRate > 0 && !(presented && PacedByVsync(targetFrameRate))) {
         const auto period = static_cast<std::uint64_t>(frequency / targetFrameRate);
         const std::uint64_t due = lastCounter_ + period;
-        while (now < due) {
-            const double remainingMs = static_cast<double>(due - now) * 1000.0 / frequency;
-            // Sleep most of the wait; the last millisecond or so in short naps, since a sleep
-            // can overshoot.
-            SDL_Delay(remainingMs > 2.0 ? static_cast<Uint32>(remainingMs - 1.0) : 0);
+        if (now < due) {
+            // One sleep for the whole wait: it overshoots by some tens of microseconds, which
+            // the frame's measured time takes in.
+            std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(due - now) / frequency));
             now = SDL_GetPerformanceCounter();
         }
     }
     const double delta = static_cast<double>(now - lastCounter_) / frequency;
     lastCounter_ = now;
     return std::min(delta, kMaxFrameDelta);
+}
+
+bool SdlBackend::PacedByVsync(int targetFrameRate) const {
+    if (!graphics_->vsync()) return false;
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return false;
+    // A display much faster than the rate asked for would run the frames too often.
+    return mode.refresh_rate <= targetFrameRate * 1.1;
+}
+
+double SdlBackend::WaitForEvent(double seconds) {
+    if (!window_ || !(seconds > 0.0)) return 0.0;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    if (realEventWait_) {
+        // The video driver blocks on the display connection: no wake-ups until something comes.
+        if (std::isinf(seconds)) {
+            SDL_WaitEvent(nullptr);
+        } else {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(std::ceil(seconds * 1000.0), double{INT_MAX / 2})));
+        }
+    } else {
+        // Off screen nothing arrives but what the process sends itself (a quit): look now and then.
+        const std::uint64_t end =
+            std::isinf(seconds) ? UINT64_MAX : start + static_cast<std::uint64_t>(seconds * frequency);
+        for (;;) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
+            const std::uint64_t now = SDL_GetPerformanceCounter();
+            if (now >= end) break;
+            const double leftMs = static_cast<double>(end - now) * 1000.0 / frequency;
+            SDL_Delay(static_cast<Uint32>(std::min<double>(kPolledWaitMs, std::ceil(leftMs))));
+        }
+    }
+    const std::uint64_t waited = SDL_GetPerformanceCounter() - start;
+    if (lastCounter_ != 0) lastCounter_ += waited;  // the next frame's time leaves the wait out
+    return static_cast<double>(waited) / frequency;
+}
+
+bool SdlBackend::IsVisible() const {
+    if (!window_) return true;  // nothing to wait for: PollEvents ends the run
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & SDL_WINDOW_MINIMIZED) return false;
+    return !(shown_ && (flags & SDL_WINDOW_HIDDEN));
 }
 
 }  // namespace engine

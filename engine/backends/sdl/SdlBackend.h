@@ -43,9 +43,11 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // False when SDL or the window could not be started (the reason was logged); the backend
-    // then draws nothing and PollEvents reports the window as closed.
+    // False when SDL or the window could not be started; the backend then draws nothing and
+    // PollEvents reports the window as closed. failure() says why (also logged, except for a
+    // missing display, which the caller reports in its own words).
     bool ok() const { return window_ != nullptr; }
+    const std::string& failure() const { return failure_; }
 
     std::string Name() const override { return "sdl"; }
     IGraphics& graphics() override;
@@ -55,6 +57,8 @@ public:
     // Waits until 1 / targetFrameRate seconds have passed since the previous frame (no wait for
     // a rate of 0 or less) and returns the measured time, at most 0.1 s.
     double NextFrameDelta(int targetFrameRate) override;
+    double WaitForEvent(double seconds) override;
+    bool IsVisible() const override;
 
     SdlGraphics& sdlGraphics() { return *graphics_; }
 
@@ -66,9 +70,16 @@ public:
 
 private:
     int FingerIndex(std::int64_t sdlFinger, bool allocate);
+    bool OpenWindow();
+    // Whether the display's refresh alone paces frames at `targetFrameRate`.
+    bool PacedByVsync(int targetFrameRate) const;
 
     SdlBackendOptions options_;
     bool videoStarted_ = false;
+    bool realEventWait_ = false;  // the video driver can block on its events (not offscreen)
+    bool shown_ = false;          // the window was shown (it opens hidden)
+    std::string failure_;
+    std::uint64_t presentsSeen_ = 0;  // frames presented when the last frame began
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlGraphics> graphics_;
     std::unique_ptr<SdlAudio> audio_;

@@ -148,6 +148,8 @@ struct SdlGraphics::Impl {
     std::uint64_t textureChanges = 0;
     SDL_Texture* lastTexture = nullptr;
     int currentPage = -1;
+    bool vsync = false;
+    bool contentLost = false;
     bool keepPixels = false;
     std::vector<Uint32> framePixels;
     int frameWidth = 0;
@@ -307,11 +309,11 @@ struct SdlGraphics::Impl {
     }
 };
 
-SdlGraphics::SdlGraphics(SDL_Window* window, bool forceSoftware) : impl_(std::make_unique<Impl>()) {
+SdlGraphics::SdlGraphics(SDL_Window* window, bool software) : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    if (window && !forceSoftware) {
-        impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (window && !software) {
+        impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!impl_->renderer) Log(std::string("Graphics: no hardware renderer (") + SDL_GetError() + "), using software");
     }
     if (window && !impl_->renderer) {
@@ -329,6 +331,10 @@ SdlGraphics::SdlGraphics(SDL_Window* window, bool forceSoftware) : impl_(std::ma
     SDL_GetRendererInfo(impl_->renderer, &info);
     impl_->name = info.name ? info.name : "";
     impl_->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer has no vertical blank to wait for; SDL would imitate one with a
+    // millisecond sleep in every present, which the frame cap does better.
+    if (impl_->software) SDL_RenderSetVSync(impl_->renderer, 0);
+    impl_->vsync = !impl_->software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     impl_->atlas = std::make_unique<SdlAtlas>(impl_->renderer, kAtlasPageSize, kAtlasMaxPages);
     if (TTF_Init() == 0) {
@@ -344,6 +350,9 @@ SdlGraphics::~SdlGraphics() = default;
 bool SdlGraphics::ok() const { return impl_->renderer != nullptr; }
 bool SdlGraphics::isSoftware() const { return impl_->software; }
 std::string SdlGraphics::rendererName() const { return impl_->name; }
+bool SdlGraphics::vsync() const { return impl_->vsync; }
+void SdlGraphics::MarkContentLost() { impl_->contentLost = true; }
+bool SdlGraphics::NeedsRedraw() const { return impl_->contentLost; }
 
 void SdlGraphics::SetKeepFramePixels(bool keep) {
     impl_->keepPixels = keep;
@@ -553,6 +562,7 @@ void SdlGraphics::EndFrame() {
         }
     }
     SDL_RenderPresent(m.renderer);
+    m.contentLost = false;
     m.stats.quadsLastFrame = m.quads;
     m.stats.textureChangesLastFrame = m.textureChanges;
     ++m.stats.framesPresented;

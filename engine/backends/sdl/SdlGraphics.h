@@ -1,7 +1,7 @@
 #pragma once
 
-// Drawing with SDL's 2D renderer: hardware when available, the software renderer as the
-// fallback (or forced). Pictures come from SDL2_image (SVG rasterized at the requested size, PNG
+// Drawing with SDL's 2D renderer: OpenGL (presents paced by vsync where the driver offers it)
+// or SDL's software renderer (see SdlRendererChoice for which). Pictures come from SDL2_image (SVG rasterized at the requested size, PNG
 // decoded with the PNG loader only, after its header's size was checked), colour emoji and text
 // from SDL2_ttf. Rasterized pictures are packed into atlas pages so that a frame's sprites draw
 // as runs from one texture, which SDL batches; text gets textures of its own, freed with their
@@ -23,8 +23,9 @@ namespace engine {
 
 class SdlGraphics final : public IGraphics {
 public:
-    // Creates a renderer for the window; `forceSoftware` skips the hardware renderer.
-    SdlGraphics(SDL_Window* window, bool forceSoftware);
+    // Creates a renderer for the window; `software` skips the hardware renderer (which is also
+    // the fallback when no hardware renderer can be made).
+    SdlGraphics(SDL_Window* window, bool software);
     ~SdlGraphics() override;
     SdlGraphics(const SdlGraphics&) = delete;
     SdlGraphics& operator=(const SdlGraphics&) = delete;
@@ -33,6 +34,12 @@ public:
     bool ok() const;
     bool isSoftware() const;
     std::string rendererName() const;
+    // Presents wait for the display's vertical blank.
+    bool vsync() const;
+    // The window lost what was presented (exposed, shown again, resized): the next frame is
+    // drawn whole even if it is the same picture.
+    void MarkContentLost();
+    bool NeedsRedraw() const override;
 
     void SetKeepFramePixels(bool keep);
     // The window changed size: the output size is read again.

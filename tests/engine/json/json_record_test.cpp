@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{R"({"big": 9223372036854775808})", "'big' is out of range"},
         BadInput{R"({"flag": 1})", "'flag' must be true or false"},
         BadInput{R"({"ratio": 1e39})", "'ratio' is out of range"},
+        BadInput{R"({"ratio": 3.4028236e38})", "'ratio' is out of range"},  // rounds to infinity as a float
         BadInput{R"({"ratio": "0.5"})", "'ratio' must be a number"},
         BadInput{R"({"name": 5})", "'name' must be a string"},
         BadInput{R"({"kind": "Slot"})", "'kind' must be an integer"},

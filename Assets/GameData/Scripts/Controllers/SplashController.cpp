@@ -6,9 +6,12 @@
 #include "GameData/Scripts/Managers/ManagerHelper.h"
 #include "GameData/Scripts/Managers/TransitionManager.h"
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
+#include "GameData/Scripts/UI/Overlay.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 
 namespace Lumiq {
 
@@ -21,6 +24,18 @@ void SplashController::Awake() {
     }
     if (OptionController* options = OptionController::Instance()) options->Initialize();
     if (MessageController* messages = MessageController::Instance()) messages->Initialize();
+    canvas_ = gameObject()->GetComponentInChildren<engine::Canvas>();
+    if (const engine::Canvas* canvas = canvas_.Get()) ownOrder_ = canvas->sortingOrder();
+    ShowAboveCover(true);
+}
+
+void SplashController::ShowAboveCover(bool above) {
+    engine::Canvas* canvas = canvas_.Get();
+    const TransitionManager* transition = TransitionManager::Instance();
+    const Overlay* overlay = transition ? transition->overlay.Get() : nullptr;
+    engine::Canvas* cover = overlay ? overlay->gameObject()->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (canvas == nullptr || cover == nullptr || cover == canvas) return;
+    canvas->SetSortingOrder(above ? cover->sortingOrder() + 1 : ownOrder_);
 }
 
 void SplashController::Start() {
@@ -43,6 +58,7 @@ engine::Routine SplashController::LoadProcess() {
     // The cross-promotion banner's list download starts here; the splash never waits for it.
     if (BannerController* banner = BannerController::Instance()) banner->Initialize();
     co_await engine::WaitForSeconds{kHoldSeconds};
+    ShowAboveCover(false);  // the cover closes over the splash
     if (TransitionManager* transition = TransitionManager::Instance())
         transition->Show(false, [] { engine::SceneManager::LoadScene("MainScene"); });
     // The music starts during the last fade, not after it.

@@ -1,7 +1,6 @@
 #include "engine/web/WebClient.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -10,6 +9,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/json/NumberText.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -25,9 +25,9 @@ bool CurlReady() {
 }
 
 std::string Seconds(double seconds) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
-    return std::string(text, end) + " s";
+    std::string text;
+    AppendShortest(text, seconds);
+    return text + " s";
 }
 
 // What a log line may show of an address: printable characters only, no user name or password,

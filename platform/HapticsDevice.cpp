@@ -1,0 +1,8 @@
+#include "platform/HapticsDevice.h"
+
+namespace platform {
+
+// This desktop has no vibration motor: Haptics' record is all there is.
+void PlayHapticOnDevice(HapticKind /*kind*/) {}
+
+}  // namespace platform
