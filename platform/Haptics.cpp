@@ -1,4 +1,5 @@
 #include "platform/Haptics.h"
+#include "platform/HapticsDevice.h"
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,7 @@ void Request(HapticKind kind) {
         state.requests.erase(state.requests.begin(),
                              state.requests.begin() + static_cast<std::ptrdiff_t>(Haptics::kRecordLimit / 2));
     state.requests.push_back({kind, time});
+    PlayHapticOnDevice(kind);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cctype>
 #include <charconv>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "Nobrin/AdMob/FullScreenUnit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/json/NumberText.h"
 #include "engine/log/Log.h"
 #include "platform/ads/DeviceIdentity.h"
 #include "platform/ads/MobileAds.h"
@@ -19,9 +21,10 @@ namespace {
 // A reward amount as the log shows it: the shortest text that reads back to the same number
 // (10, 1.5, 0).
 std::string FormatAmount(double amount) {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), amount);
-    return result.ec == std::errc() ? std::string(buffer.data(), result.ptr) : std::to_string(amount);
+    if (!std::isfinite(amount)) return std::to_string(amount);
+    std::string text;
+    engine::AppendShortest(text, amount);
+    return text;
 }
 
 std::string Upper(std::string text) {

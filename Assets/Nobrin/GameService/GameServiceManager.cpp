@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/json/NumberText.h"
 #include "engine/log/Log.h"
 #include "platform/gameservices/Social.h"
 
@@ -21,9 +22,10 @@ using platform::gameservices::Social;
 std::string FormatSteps(double steps) {
     if (std::isfinite(steps) && steps == std::floor(steps) && std::fabs(steps) < 1e15)
         return std::to_string(static_cast<long long>(steps));
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, steps).ptr;
-    return std::string(text, end);
+    if (!std::isfinite(steps)) return std::to_string(steps);
+    std::string text;
+    engine::AppendShortest(text, steps);
+    return text;
 }
 
 // Play Games counts steps in whole numbers: the fraction is dropped; a value beyond the range of

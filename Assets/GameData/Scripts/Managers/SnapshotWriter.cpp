@@ -1,5 +1,6 @@
 #include "GameData/Scripts/Managers/SnapshotWriter.h"
 
+#include <system_error>
 #include <utility>
 
 #include "engine/storage/Storage.h"
@@ -8,7 +9,13 @@ namespace Lumiq {
 
 SnapshotWriter::SnapshotWriter(engine::Storage& storage, std::string fileName, bool inBackground)
     : storage_(storage), fileName_(std::move(fileName)), inBackground_(inBackground) {
-    if (inBackground_) thread_ = std::thread([this] { Loop(); });
+    if (!inBackground_) return;
+    try {
+        thread_ = std::thread([this] { Loop(); });
+    } catch (const std::system_error&) {
+        // A platform without threads (a browser page without them): the writes happen at once.
+        inBackground_ = false;
+    }
 }
 
 SnapshotWriter::~SnapshotWriter() {
