@@ -92,7 +92,7 @@ Json NextTile(bool lookAhead) {
     if (!board || !tray || !camera || play->IsCleared() || play->IsGameOver()) return nullptr;
     for (const auto& ref : board->LayerList)
         if (const Lumiq::Layer* layer = ref.Get(); layer && engine::tween::IsTweening(layer->transform())) return nullptr;
-    const auto tiles = Lumiq::MovePlanner::FromBoard(*board);
+    const Lumiq::PlayModel& tiles = board->Model();
     std::optional<int> id;
     if (lookAhead) {
         if (const auto line = Lumiq::MovePlanner::FindClearingLine(tiles, tray->GetAllowQueueCount()); line && !line->empty())
