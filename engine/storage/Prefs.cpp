@@ -154,6 +154,7 @@ void Prefs::ReportUnreadable(std::string_view key, const std::string& problem) c
                 if (storage_.WriteAtomic(aside, loadedText_)) copiedAs_ = aside;
                 break;
             }
+            if (!storage_.Exists(aside)) continue;  // a folder or the like: not a copy
             const Storage::FileText kept = storage_.Read(aside, maxFileBytes_);
             if (kept.outcome == Storage::ReadOutcome::Read && kept.text == loadedText_) copiedAs_ = aside;
         }
