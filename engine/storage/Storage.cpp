@@ -219,9 +219,11 @@ void Storage::UpdateSaving() const {
         const auto& [name, why] = *unreadable_.begin();
         now = {SaveProblem::UnreadableFile, name, why};
     }
-    if (now == saving_) return;
+    // Told when the kind of problem changes (off, on, or off for another reason); a second file
+    // failing the same way only updates the details.
+    const bool tell = now.problem != saving_.problem;
     saving_ = std::move(now);
-    savingChanged_(saving_);
+    if (tell) savingChanged_(saving_);
 }
 
 SavingStatus Storage::SavingOf(std::string_view name) const {

@@ -75,7 +75,8 @@ public:
     // The same for one file: whether it could be read, and how the last write went if that was
     // its own or concerned the whole folder.
     SavingStatus SavingOf(std::string_view name) const;
-    // Raised whenever Saving() changes, with the new status.
+    // Raised when Saving() turns off, turns on, or is off for another kind of reason, with the
+    // new status.
     Event<const SavingStatus&>& OnSavingChanged() const { return savingChanged_; }
 
     // Faults for tests; see StorageFaults.h.
