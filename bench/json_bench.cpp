@@ -35,6 +35,29 @@ static void BM_ReadManyKeys_Ordered(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadManyKeys_Ordered)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
+// A snapshot of 150 tiles: small objects, where the ordered object's linear search is at its best.
+std::string Snapshot() {
+    std::string text = "{\"Level\":42,\"TileInfoList\":[";
+    for (int i = 0; i < 150; ++i) {
+        if (i) text += ",";
+        text += "{\"UniqueID\":" + std::to_string(i) + ",\"OriginPos\":{\"x\":-0.55,\"y\":1.3,\"z\":" +
+                std::to_string(i % 4) + ".0},\"PatternIndex\":" + std::to_string(i % 17) + "}";
+    }
+    return text + "],\"QueueInfoList\":[]}";
+}
+
+static void BM_ReadSnapshot_Reader(benchmark::State& state) {
+    const std::string text = Snapshot();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::ParseJson(text, "bench"));
+}
+BENCHMARK(BM_ReadSnapshot_Reader)->Unit(benchmark::kMicrosecond);
+
+static void BM_ReadSnapshot_Ordered(benchmark::State& state) {
+    const std::string text = Snapshot();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Json::parse(text));
+}
+BENCHMARK(BM_ReadSnapshot_Ordered)->Unit(benchmark::kMicrosecond);
+
 // The float texts of a snapshot: 150 tiles, three coordinates each.
 static void BM_WriteSnapshotFloats(benchmark::State& state) {
     std::vector<float> values;
