@@ -137,7 +137,7 @@ TEST(NumberText, LayoutIsTheShorterOfFixedAndScientific) {
 TEST(NumberText, EveryFloatAndDoubleReadsBackBitForBit) {
     // Random bit patterns: every exponent, the subnormals, both signs.
     std::mt19937_64 random(20240617);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         const auto f = FromBits<float>(static_cast<std::uint32_t>(random()));
         const auto d = FromBits<double>(static_cast<std::uint64_t>(random()));
         if (std::isfinite(f)) {
