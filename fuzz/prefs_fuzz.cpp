@@ -10,7 +10,7 @@
 //   whole number in range reads as the default with a log line naming it, and the file is then
 //   kept aside whole as well;
 // - a file the store takes is written back (through the link, which stays one), read again and
-//   gives the same values;
+//   gives the same values; or, when its text would grow past the limit, is left as it was;
 // - the same file, when it cannot be read, gives the defaults and is never written over.
 
 #include <cerrno>
@@ -173,8 +173,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (anyUnreadable) fuzz::Check(KeptAside(fw, text), "a value read as the default, and the file was not kept aside", &log);
 
-    // Written back and read again: every value the store took is still there, the same.
-    fuzz::Check(prefs.Save(), "the preferences could not be written back", &log);
+    // Written back and read again: every value the store took is still there, the same. A store
+    // whose text would grow past the limit (1E2 is written 100.0) is not written at all.
+    if (!prefs.Save()) {
+        fuzz::Check(log.Contains("for reading it again"), "the preferences could not be written back", &log);
+        fuzz::Check(ReadFile(fw.dataDir() / kFile) == text, "preferences not written, and the file changed", &log);
+        return 0;
+    }
     if (folder == Folder::Linked)
         fuzz::Check(fs::is_symlink(fw.dataDir() / kFile), "saving replaced the link with a file", &log);
     const std::string written = ReadFile(fw.dataDir() / kFile);

@@ -247,8 +247,18 @@ bool Prefs::Save() {
             document[key] = Json::parse(std::get<Foreign>(value).json);  // our own dump: it parses
         }
     }
+    // Never a file that the next start would refuse to read: indented while that fits the limit,
+    // else compact, else not at all (the file on the disk stays as it was).
+    std::string text = DumpJson(document, true) + "\n";
+    if (text.size() > maxFileBytes_) text = DumpJson(document) + "\n";
+    if (text.size() > maxFileBytes_) {
+        Log("Prefs: " + fileName_ + " is not written: its " + std::to_string(text.size()) +
+            " bytes would be more than the limit of " + std::to_string(maxFileBytes_) + " for reading it again");
+        unsaved_ = true;
+        return false;
+    }
     // A write that fails leaves the changes unsaved: the next Save, or closing the store, tries again.
-    unsaved_ = !storage_.WriteAtomic(fileName_, DumpJson(document, true) + "\n");
+    unsaved_ = !storage_.WriteAtomic(fileName_, text);
     return !unsaved_;
 }
 

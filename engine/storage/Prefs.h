@@ -61,8 +61,10 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the whole store to the file. False (with a log line) when the write failed; false
-    // without one while saving is off (the file could not be read, see above).
+    // Writes the whole store to the file, indented, or compact when only that fits the limit.
+    // False (with a log line) when the write failed or even the compact text is over the limit (a
+    // file the next start would refuse); false without one while saving is off (the file could
+    // not be read, see above).
     bool Save();
 
     // Reads the file again, dropping unsaved changes.

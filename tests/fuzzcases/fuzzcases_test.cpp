@@ -69,6 +69,8 @@ const std::vector<SavedLevelCase> kSavedLevelForms = {
 };
 // 1,000 keys: more than preferences hold (read in quadratic time once, seconds at 100,000 keys).
 constexpr const char* kManyKeysPrefsCase = "prefs-many-keys.json";
+// 900 keys written compact: within the limit, but not once indented as the store writes.
+constexpr const char* kManyKeysWithinTheLimitCase = "prefs-many-keys-within-the-limit.json";
 // 1,000 phrases besides the game's own: a table of many keys, within the limit of a table.
 constexpr const char* kManyKeysPhrasesCase = "phrases-many-keys.json";
 
@@ -143,6 +145,19 @@ TEST_F(FuzzCases, PreferencesOfManyKeysAreKeptAsideUnread) {
     EXPECT_EQ(levels->SelectedLevel, 1);
 }
 
+TEST_F(FuzzCases, PreferencesNearTheLimitAreWrittenSoThatTheyReadAgain) {
+    std::ofstream(fs::path(tw.dataDir()) / "prefs.json", std::ios::binary) << ReadCase(kManyKeysWithinTheLimitCase);
+    engine::Prefs& prefs = tw.world().prefs();
+    prefs.Reload();
+    ASSERT_EQ(prefs.GetInt("SAVED_LEVEL"), 12);
+    prefs.SetInt("SAVED_LEVEL", 13);
+    ASSERT_TRUE(prefs.Save());
+    const engine::Prefs again(tw.world().storage());
+    EXPECT_EQ(again.GetInt("SAVED_LEVEL"), 13);
+    EXPECT_EQ(again.GetInt("KEY_0899"), 899);
+    EXPECT_FALSE(tw.world().storage().Exists("prefs.json.broken"));
+}
+
 TEST_F(FuzzCases, PhraseTableOfManyKeysIsReadWhole) {
     files.Write("Localization/zz.json", ReadCase(kManyKeysPhrasesCase));
     platform::Localization::Reset();
@@ -169,7 +184,8 @@ TEST_F(FuzzCases, AchievementStepsPastTheCeilingReadAsTheCeilingAndStillCount) {
 }
 
 TEST(FuzzCaseFiles, EveryCaseIsReadAgain) {
-    std::set<std::string> used = {kSavedLevelCase, kStepsCase, kManyKeysPrefsCase, kManyKeysPhrasesCase};
+    std::set<std::string> used = {kSavedLevelCase, kStepsCase, kManyKeysPrefsCase, kManyKeysWithinTheLimitCase,
+                                  kManyKeysPhrasesCase};
     for (const LevelCase& c : kLevelCases) used.insert(c.file);
     for (const SavedLevelCase& c : kSavedLevelForms) used.insert(c.file);
     std::set<std::string> onDisk;

@@ -185,6 +185,24 @@ TEST(Prefs, FileOverTheLimitIsKeptAsideWithoutBeingParsed) {
     EXPECT_EQ(storage.ReadAll("prefs.json.broken"), many);
 }
 
+// What Save writes, the next start reads: a store near the limit is written compact, one past it
+// not at all.
+TEST(Prefs, NeverWritesAFileTheNextStartWouldRefuse) {
+    TempDir temp;
+    Storage storage(temp.str());
+    Prefs prefs(storage, "prefs.json", 700);
+    for (int i = 0; i < 60; ++i) prefs.SetInt("K" + std::to_string(i), i);  // 521 bytes compact, 883 indented
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(storage.ReadAll("prefs.json")->find('\n'), storage.ReadAll("prefs.json")->size() - 1) << "compact";
+    EXPECT_EQ(Prefs(storage, "prefs.json", 700).GetInt("K59", 0), 59);
+
+    for (int i = 60; i < 100; ++i) prefs.SetInt("K" + std::to_string(i), i);
+    LogCapture log;
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(log.Contains("more than the limit of 700 for reading it again"));
+    EXPECT_EQ(Prefs(storage, "prefs.json", 700).GetInt("K59", 0), 59) << "the last file that fits stays";
+}
+
 TEST(Prefs, AsideNamesTakenByAnythingAreSkipped) {
     TempDir temp;
     temp.Write("prefs.json.broken", "first");
