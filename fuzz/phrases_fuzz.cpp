@@ -2,12 +2,12 @@
 // is chosen, every phrase of the game looked up in it, and the texts shown on screen through the
 // game's localized labels.
 //
-// A table that cannot be used leaves the game in English, with a log line; a table that can gives
-// back every text it holds as it stands.
+// A table that cannot be used (no JSON object, or larger than the limit) leaves the game in
+// English, with a log line; a table that can gives back every text it holds as it stands (a key
+// given twice, its last text).
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -69,17 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::Localization::Reset();
     platform::Localization::SetLanguage(kCode);
     const std::string language = platform::Localization::CurrentLanguage();
-    const std::optional<engine::Json> doc = engine::ParseJson(text, "table");
-    const bool usable = doc && doc->is_object();
+    const std::optional<engine::JsonDocument> doc = engine::ParseJson(text, "table");
+    const bool usable = text.size() <= platform::Localization::kMaxTableBytes && doc && doc->is_object();
     fuzz::Check(usable == (language == kCode), "the table was used or refused against its content", &log);
     if (!usable) {
         fuzz::Check(language == platform::Localization::kFallbackLanguage, "a refused table did not fall back to English", &log);
         fuzz::Check(log.Contains("using English"), "a refused table left no log line", &log);
         fuzz::Check(!platform::Localization::Get("Button_Start").empty(), "the English fallback has no text", &log);
     } else {
-        std::set<std::string> checked;
         for (auto it = doc->begin(); it != doc->end(); ++it) {
-            if (!checked.insert(it.key()).second || !it.value().is_string()) continue;
+            if (!it.value().is_string()) continue;
             fuzz::Check(platform::Localization::Get(it.key()) == it.value().get<std::string>(),
                         "the phrase '" + it.key() + "' does not read back as it stands", &log);
         }

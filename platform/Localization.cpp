@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/system/SystemServices.h"
+#include "engine/text/LogExcerpt.h"
 
 namespace platform {
 namespace {
@@ -94,9 +95,9 @@ std::optional<Table> ReadTable(const std::string& code) {
     engine::Resources& resources = engine::World::Current().resources();
     if (!TableFileExists(resources, code)) return std::nullopt;
     const std::string path = "Localization/" + code;
-    const std::optional<std::string> text = resources.LoadText(path);
+    const std::optional<std::string> text = resources.LoadText(path, Localization::kMaxTableBytes);
     if (!text) return std::nullopt;
-    const std::optional<engine::Json> doc = engine::ParseJson(*text, "phrase table " + path);
+    const std::optional<engine::JsonDocument> doc = engine::ParseJson(*text, "phrase table " + path);
     if (!doc) return std::nullopt;
     if (!doc->is_object()) {
         engine::Log("Localization: the phrase table " + path + " is not a JSON object; it is not used");
@@ -105,10 +106,11 @@ std::optional<Table> ReadTable(const std::string& code) {
     Table table;
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         if (!it.value().is_string()) {
-            engine::Log("Localization: the phrase \"" + it.key() + "\" in " + path + " is not a text; it is left out");
+            engine::Log("Localization: the phrase \"" + engine::LogExcerpt(it.key()) + "\" in " + path +
+                        " is not a text; it is left out");
             continue;
         }
-        table.emplace(it.key(), it.value().get<std::string>());
+        table.emplace_hint(table.end(), it.key(), it.value().get<std::string>());
     }
     return table;
 }
@@ -180,7 +182,7 @@ std::string Localization::Get(std::string_view key) {
         if (auto it = table->find(key); it != table->end()) return ReplaceTokens(it->second);
     }
     if (session().reportedMissing.insert(language + "/" + std::string(key)).second)
-        engine::Log("Localization: no phrase \"" + std::string(key) + "\" for the language \"" + language + "\"");
+        engine::Log("Localization: no phrase \"" + engine::LogExcerpt(key) + "\" for the language \"" + language + "\"");
     return {};
 }
 
@@ -188,7 +190,7 @@ std::string Localization::CurrentLanguage() { return ResolveLanguage(); }
 
 void Localization::SetLanguage(std::string_view code) {
     if (!code.empty() && !IsValidCode(code)) {
-        engine::Log("Localization: refused the language code \"" + std::string(code.substr(0, kMaxCodeLength)) +
+        engine::Log("Localization: refused the language code \"" + engine::LogExcerpt(code, kMaxCodeLength) +
                     "\": only letters, digits, '-' and '_' are allowed");
         return;
     }

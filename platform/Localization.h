@@ -15,6 +15,7 @@
 // Tables are read once per running world; the forced language and the tokens belong to the
 // process (the command line sets them before the first world runs).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ public:
 
     // The table used when no preferred or forced language has one.
     static constexpr std::string_view kFallbackLanguage = "en";
+
+    // A phrase table larger than this is refused (one log line naming it) and the language falls
+    // back to English: the largest shipped table is under 3 KiB, and one in a language of wider
+    // characters would be a few times that.
+    static constexpr std::size_t kMaxTableBytes = 32u << 10;
 
     // The text of `key` in the current language, tokens replaced; empty when the key is missing.
     static std::string Get(std::string_view key);

@@ -6,35 +6,57 @@
 #include "engine/json/JsonWriter.h"
 #include "engine/json/NumberText.h"
 #include "engine/log/Log.h"
+#include "engine/text/LogExcerpt.h"
 
 namespace engine {
 namespace {
 
-constexpr std::size_t kExcerptLength = 48;
-
-void Write(const Json& value, JsonWriter& w) {
+// Writes `value`; once the text is longer than `limit`, stops (the text is then cut, for excerpts).
+template <class Document>
+void Write(const Document& value, JsonWriter& w, std::size_t limit) {
+    if (w.size() > limit) return;
     switch (value.type()) {
-        case Json::value_t::object:
+        case Document::value_t::object:
             w.BeginObject();
-            for (auto it = value.begin(); it != value.end(); ++it) {
+            for (auto it = value.begin(); it != value.end() && w.size() <= limit; ++it) {
                 w.Key(it.key());
-                Write(*it, w);
+                Write(*it, w, limit);
             }
             w.EndObject();
             break;
-        case Json::value_t::array:
+        case Document::value_t::array:
             w.BeginArray();
-            for (const Json& item : value) Write(item, w);
+            for (auto it = value.begin(); it != value.end() && w.size() <= limit; ++it) Write(*it, w, limit);
             w.EndArray();
             break;
-        case Json::value_t::string: w.String(value.get_ref<const std::string&>()); break;
-        case Json::value_t::number_integer: w.Integer(value.get<std::int64_t>()); break;
-        case Json::value_t::number_unsigned: w.Unsigned(value.get<std::uint64_t>()); break;
-        case Json::value_t::number_float: w.Double(value.get<double>()); break;
-        case Json::value_t::boolean: w.Bool(value.get<bool>()); break;
+        case Document::value_t::string: w.String(value.template get_ref<const std::string&>()); break;
+        case Document::value_t::number_integer: w.Integer(value.template get<std::int64_t>()); break;
+        case Document::value_t::number_unsigned: w.Unsigned(value.template get<std::uint64_t>()); break;
+        case Document::value_t::number_float: w.Double(value.template get<double>()); break;
+        case Document::value_t::boolean: w.Bool(value.template get<bool>()); break;
         default: w.Null(); break;  // null; binary values never come from text
     }
 }
+
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+
+template <class Document>
+std::string Dump(const Document& value, bool pretty) {
+    JsonWriter writer(pretty);
+    Write(value, writer, kNoLimit);
+    return writer.Take();
+}
+
+template <class Document>
+std::string Excerpt(const Document& value) {
+    JsonWriter writer(false);
+    // Escaped characters take a few bytes each: write a little more than the excerpt shows.
+    Write(value, writer, 4 * kLogExcerptCharacters);
+    return LogExcerpt(writer.Take());
+}
+
+// What the parser's messages may show of the text they quote (a whole token, however long).
+constexpr std::size_t kParseMessageCharacters = 200;
 
 }  // namespace
 
@@ -74,26 +96,30 @@ int JsonNestingDepth(std::string_view text) {
     return deepest;
 }
 
-std::optional<Json> ParseJson(std::string_view text, std::string_view what) {
+std::optional<JsonDocument> TryParseJson(std::string_view text, std::string& problem) {
     const int depth = JsonNestingDepth(text);
     if (depth > kMaxJsonDepth) {
-        Log("JSON: cannot read " + std::string(what) + ": nested " + std::to_string(depth) +
-            " levels deep, more than the limit of " + std::to_string(kMaxJsonDepth));
+        problem = "it is nested " + std::to_string(depth) + " levels deep, more than the limit of " +
+                  std::to_string(kMaxJsonDepth);
         return std::nullopt;
     }
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        Log("JSON: cannot read " + std::string(what) + ": " + e.what());
+        return JsonDocument::parse(text.begin(), text.end());
+    } catch (const JsonDocument::exception& e) {
+        problem = "it does not parse as JSON (" + LogExcerpt(e.what(), kParseMessageCharacters) + ")";
         return std::nullopt;
     }
 }
 
-std::string DumpJson(const Json& value, bool pretty) {
-    JsonWriter writer(pretty);
-    Write(value, writer);
-    return writer.Take();
+std::optional<JsonDocument> ParseJson(std::string_view text, std::string_view what) {
+    std::string problem;
+    std::optional<JsonDocument> document = TryParseJson(text, problem);
+    if (!document) Log("JSON: cannot read " + std::string(what) + ": " + problem);
+    return document;
 }
+
+std::string DumpJson(const Json& value, bool pretty) { return Dump(value, pretty); }
+std::string DumpJson(const JsonDocument& value, bool pretty) { return Dump(value, pretty); }
 
 double FloatAsShortestDouble(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
@@ -110,13 +136,7 @@ Json JsonFloat(float value) {
     return FloatAsShortestDouble(value);
 }
 
-std::string JsonExcerpt(const Json& value) {
-    std::string text = DumpJson(value);
-    if (text.size() > kExcerptLength) {
-        text.resize(kExcerptLength);
-        text += "...";
-    }
-    return text;
-}
+std::string JsonExcerpt(const Json& value) { return Excerpt(value); }
+std::string JsonExcerpt(const JsonDocument& value) { return Excerpt(value); }
 
 }  // namespace engine

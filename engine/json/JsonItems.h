@@ -26,7 +26,7 @@ std::string ToJsonItems(const std::vector<T>& items, bool pretty = false) {
 template <class T>
 std::optional<std::vector<T>> FromJsonItems(std::string_view text, std::string_view what = {}) {
     const std::string name = what.empty() ? "items of " + json_detail::TypeName<T>() : std::string(what);
-    const std::optional<Json> document = ParseJson(text, name);
+    const std::optional<JsonDocument> document = ParseJson(text, name);
     if (!document) return std::nullopt;
     if (!document->is_object()) {
         Log("JSON: cannot read " + name + ": the document must be an object with \"items\"" +

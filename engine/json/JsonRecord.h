@@ -110,10 +110,10 @@ inline bool Fail(ReadState& state, std::string problem) {
     return false;
 }
 
-inline std::string Got(const Json& j) { return ", got " + JsonExcerpt(j); }
+inline std::string Got(const JsonDocument& j) { return ", got " + JsonExcerpt(j); }
 
 template <class I>
-bool ReadInteger(const Json& j, I& out, ReadState& state) {
+bool ReadInteger(const JsonDocument& j, I& out, ReadState& state) {
     using Limits = std::numeric_limits<I>;
     if (j.is_number_unsigned()) {
         const auto v = j.get<std::uint64_t>();
@@ -147,10 +147,10 @@ bool ReadInteger(const Json& j, I& out, ReadState& state) {
 }
 
 template <class T>
-bool Read(const Json& j, T& out, ReadState& state);
+bool Read(const JsonDocument& j, T& out, ReadState& state);
 
 template <JsonRecordType R>
-bool ReadRecord(const Json& j, R& out, ReadState& state) {
+bool ReadRecord(const JsonDocument& j, R& out, ReadState& state) {
     if (!j.is_object()) return Fail(state, "must be an object" + Got(j));
     const auto fields = EngineJsonRecordFields(static_cast<const R*>(nullptr));
     return std::apply(
@@ -171,7 +171,7 @@ bool ReadRecord(const Json& j, R& out, ReadState& state) {
 }
 
 template <class T>
-bool Read(const Json& j, T& out, ReadState& state) {
+bool Read(const JsonDocument& j, T& out, ReadState& state) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) return Fail(state, "must be true or false" + Got(j));
         out = j.get<bool>();
@@ -297,7 +297,7 @@ std::string ToJson(const T& value, bool pretty = false) {
 
 // Reads a parsed document; `what` names it in the log line (the type's name when empty).
 template <class T>
-std::optional<T> FromJsonValue(const Json& document, std::string_view what = {}) {
+std::optional<T> FromJsonValue(const JsonDocument& document, std::string_view what = {}) {
     json_detail::ReadState state;
     T out{};
     if (json_detail::Read(document, out, state)) return out;
@@ -313,7 +313,7 @@ std::optional<T> FromJsonValue(const Json& document, std::string_view what = {})
 template <class T>
 std::optional<T> FromJson(std::string_view text, std::string_view what = {}) {
     const std::string name = what.empty() ? json_detail::TypeName<T>() : std::string(what);
-    const std::optional<Json> document = ParseJson(text, name);
+    const std::optional<JsonDocument> document = ParseJson(text, name);
     if (!document) return std::nullopt;
     return FromJsonValue<T>(*document, name);
 }

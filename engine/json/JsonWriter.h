@@ -34,6 +34,7 @@ public:
     void Double(double value);   // shortest text for the double; null when not finite
     void String(std::string_view value);
 
+    std::size_t size() const { return out_.size(); }  // of the text so far
     std::string Take() { return std::move(out_); }
 
 private:

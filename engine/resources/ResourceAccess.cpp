@@ -5,8 +5,8 @@
 
 namespace engine {
 
-std::optional<std::string> LoadTextResource(std::string_view path) {
-    return World::Current().resources().LoadText(path);
+std::optional<std::string> LoadTextResource(std::string_view path, std::size_t maxBytes) {
+    return World::Current().resources().LoadText(path, maxBytes);
 }
 
 std::optional<std::string> ResolveResourcePath(std::string_view path, const std::vector<std::string>& extensions) {

@@ -18,7 +18,7 @@ namespace engine {
 
 class Resources {
 public:
-    // Text resources larger than this are refused.
+    // Text resources larger than this are refused, unless the caller sets a limit of its own.
     static constexpr std::size_t kMaxTextBytes = 32u << 20;
 
     // `overlay` may be empty (no overlay).
@@ -27,8 +27,10 @@ public:
     const std::string& root() const { return root_; }
     const std::string& overlay() const { return overlay_; }
 
-    // The text of a resource, without a leading UTF-8 byte order mark.
-    std::optional<std::string> LoadText(std::string_view path) const;
+    // The text of a resource, without a leading UTF-8 byte order mark. A file larger than
+    // `maxBytes` is refused with one line naming it: each kind of file has a limit that fits what
+    // it holds (a phrase table, a level), so that a huge file costs nothing to refuse.
+    std::optional<std::string> LoadText(std::string_view path, std::size_t maxBytes = kMaxTextBytes) const;
 
     // The full path of any resource file (art, sounds), the overlay first. When `extensions` is
     // given (".png", ".svg"), each is tried after the exact name.

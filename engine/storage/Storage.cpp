@@ -14,6 +14,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/SafePath.h"
+#include "engine/text/LogExcerpt.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,12 @@ namespace {
 // Temporaries are hidden files beside their target: ".<file name>.tmp-XXXXXX".
 constexpr std::string_view kTempMarker = ".tmp-";
 
+// Names in log lines: long enough for any the game uses, cut when one comes from a file.
+constexpr std::size_t kShownNameCharacters = 120;
+
 std::string ErrnoText(int error) { return std::strerror(error); }
+
+std::string Shown(std::string_view name) { return LogExcerpt(name, kShownNameCharacters); }
 
 // Closes a descriptor on every path out of a function.
 class FileDescriptor {
@@ -42,17 +48,37 @@ private:
     int fd_;
 };
 
+// Where a write of `target` lands: the file a symbolic link points to (the link stays), or the
+// target itself. A link that leads nowhere is replaced by the file.
+fs::path WriteTarget(const fs::path& target) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+    const fs::path real = fs::canonical(target, ec);
+    return ec ? target : real;
+}
+
 }  // namespace
 
 Storage::Storage(std::string root) : root_(std::move(root)) {
     std::error_code ec;
     if (root_.empty()) {
-        Log("Storage: no data folder given");
+        Log("Storage: no data folder given; nothing is saved");
+        folder_ = {SaveProblem::ReadOnlyFolder, {}, "no data folder"};
+        UpdateSaving();
         return;
     }
     fs::create_directories(root_, ec);
     if (ec || !fs::is_directory(root_, ec)) {
-        Log("Storage: cannot create the data folder " + root_ + ": " + ec.message());
+        Log("Storage: cannot create the data folder " + root_ + ": " + ec.message() + "; nothing is saved");
+        folder_ = {SaveProblem::ReadOnlyFolder, {}, ec.message()};
+        UpdateSaving();
+        return;
+    }
+    if (::access(root_.c_str(), W_OK) != 0) {
+        const int error = errno;
+        Log("Storage: the data folder " + root_ + " cannot be written (" + ErrnoText(error) + "); nothing is saved");
+        folder_ = {SaveProblemOfError(error), {}, ErrnoText(error)};
+        UpdateSaving();
         return;
     }
     RemoveStaleTemporaries();
@@ -72,11 +98,11 @@ void Storage::RemoveStaleTemporaries() const {
 
 std::optional<fs::path> Storage::Resolve(std::string_view name, std::string_view action) const {
     if (const auto reason = UnsafePathReason(name)) {
-        Log("Storage: refused to " + std::string(action) + " '" + std::string(name) + "': " + *reason);
+        Log("Storage: refused to " + std::string(action) + " '" + Shown(name) + "': " + *reason);
         return std::nullopt;
     }
     if (root_.empty()) {
-        Log("Storage: cannot " + std::string(action) + " '" + std::string(name) + "': no data folder");
+        Log("Storage: cannot " + std::string(action) + " '" + Shown(name) + "': no data folder");
         return std::nullopt;
     }
     return fs::path(root_) / fs::path(std::string(name));
@@ -94,70 +120,155 @@ bool Storage::Exists(std::string_view name) const {
     return fs::is_regular_file(*path, ec);
 }
 
-std::optional<std::string> Storage::ReadAll(std::string_view name) const {
+bool Storage::IsTaken(std::string_view name) const {
+    const auto path = Resolve(name, "look up");
+    if (!path) return true;  // a name that may not be used is as good as taken
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(*path, ec));
+}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+Storage::FileText Storage::Read(std::string_view name, std::size_t maxBytes) const {
     const auto path = Resolve(name, "read");
-    if (!path) return std::nullopt;
-    const std::string shown(name);
-    FileDescriptor fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
+    if (!path) return {ReadOutcome::Refused, {}};
+    const std::string shown = Shown(name);
+    // Non-blocking: a pipe put in the file's place must not stop the game.
+    FileDescriptor fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
-        Log("Storage: cannot read '" + shown + "': " + ErrnoText(errno));
-        return std::nullopt;
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return {ReadOutcome::Missing, {}};
+        MarkUnreadable(name, ErrnoText(error));
+        return {ReadOutcome::Unreadable, {}};
+    }
+    if (faults_.readError && FaultsApply(name)) {
+        MarkUnreadable(name, ErrnoText(*faults_.readError));
+        return {ReadOutcome::Unreadable, {}};
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        Log("Storage: cannot read '" + shown + "': not a regular file");
-        return std::nullopt;
+        MarkUnreadable(name, "it is not a regular file");
+        return {ReadOutcome::Unreadable, {}};
     }
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) {
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         Log("Storage: cannot read '" + shown + "': " + std::to_string(info.st_size) +
-            " bytes is more than the limit of " + std::to_string(kMaxFileBytes));
-        return std::nullopt;
+            " bytes is more than the limit of " + std::to_string(maxBytes) + " for this file");
+        return {ReadOutcome::TooLarge, {}};
     }
     std::string data;
+    data.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log("Storage: cannot read '" + shown + "': " + ErrnoText(errno));
-            return std::nullopt;
+            MarkUnreadable(name, ErrnoText(errno));
+            return {ReadOutcome::Unreadable, {}};
         }
-        if (data.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
-            Log("Storage: cannot read '" + shown + "': it grew past the limit of " +
-                std::to_string(kMaxFileBytes) + " bytes");
-            return std::nullopt;
+        if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
+            Log("Storage: cannot read '" + shown + "': it grew past the limit of " + std::to_string(maxBytes) +
+                " bytes for this file");
+            return {ReadOutcome::TooLarge, {}};
         }
         data.append(buffer, static_cast<std::size_t>(n));
     }
-    return data;
+    MarkReadable(name);
+    return {ReadOutcome::Read, std::move(data)};
 }
 
-bool Storage::WriteAll(int fd, std::string_view data, const std::string& name) const {
+std::optional<std::string> Storage::ReadAll(std::string_view name, std::size_t maxBytes) const {
+    FileText file = Read(name, maxBytes);
+    if (file.outcome == ReadOutcome::Missing) Log("Storage: cannot read '" + Shown(name) + "': " + ErrnoText(ENOENT));
+    if (file.outcome != ReadOutcome::Read) return std::nullopt;
+    return std::move(file.text);
+}
+
+// ---- what may not change ---------------------------------------------------------------------
+
+void Storage::MarkUnreadable(std::string_view name, const std::string& why) const {
+    Log("Storage: cannot read '" + Shown(name) + "': " + why +
+        "; it is kept as it is and not written over while the game runs");
+    if (const auto it = unreadable_.find(name); it != unreadable_.end()) {
+        it->second = why;
+    } else {
+        unreadable_.emplace(std::string(name), why);
+    }
+    UpdateSaving();
+}
+
+void Storage::MarkReadable(std::string_view name) const {
+    if (const auto it = unreadable_.find(name); it != unreadable_.end()) {
+        unreadable_.erase(it);
+        UpdateSaving();
+    }
+}
+
+bool Storage::MayChange(std::string_view name, std::string_view action) const {
+    if (unreadable_.find(name) == unreadable_.end()) return true;
+    Log("Storage: did not " + std::string(action) + " '" + Shown(name) +
+        "': it could not be read, so it is kept as it is");
+    return false;
+}
+
+// ---- the saving status -----------------------------------------------------------------------
+
+void Storage::UpdateSaving() const {
+    SavingStatus now = folder_;
+    if (!unreadable_.empty()) {
+        const auto& [name, why] = *unreadable_.begin();
+        now = {SaveProblem::UnreadableFile, name, why};
+    }
+    // Told when the kind of problem changes (off, on, or off for another reason); a second file
+    // failing the same way only updates the details.
+    const bool tell = now.problem != saving_.problem;
+    saving_ = std::move(now);
+    if (tell) savingChanged_(saving_);
+}
+
+SavingStatus Storage::SavingOf(std::string_view name) const {
+    if (const auto it = unreadable_.find(name); it != unreadable_.end())
+        return {SaveProblem::UnreadableFile, it->first, it->second};
+    if (folder_.file.empty() || folder_.file == name) return folder_;
+    return {};
+}
+
+bool Storage::WriteFailed(std::string_view name, int error, const std::string& why) {
+    Log("Storage: cannot write '" + Shown(name) + "': " + why);
+    folder_ = {SaveProblemOfError(error), std::string(name), ErrnoText(error)};
+    UpdateSaving();
+    return false;
+}
+
+void Storage::WriteSucceeded() {
+    if (folder_.IsOn()) return;
+    folder_ = {};
+    UpdateSaving();
+}
+
+// ---- writing ---------------------------------------------------------------------------------
+
+bool Storage::WriteAll(int fd, std::string_view data, const std::string& name) {
     std::size_t written = 0;
     const bool faulty = FaultsApply(name);
     while (written < data.size()) {
         std::size_t chunk = data.size() - written;
         if (faulty && faults_.diskFullAfterBytes) {
             const std::size_t room = *faults_.diskFullAfterBytes > written ? *faults_.diskFullAfterBytes - written : 0;
-            if (room == 0) {
-                Log("Storage: cannot write '" + name + "': " + ErrnoText(ENOSPC));
-                return false;
-            }
+            if (room == 0) return WriteFailed(name, ENOSPC, ErrnoText(ENOSPC));
             chunk = std::min(chunk, room);
         }
         const ssize_t n = ::write(fd, data.data() + written, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log("Storage: cannot write '" + name + "': " + ErrnoText(errno));
-            return false;
+            return WriteFailed(name, errno, ErrnoText(errno));
         }
         written += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-bool Storage::SyncFolder(const fs::path& folder, const std::string& name) const {
+bool Storage::SyncFolder(const fs::path& folder, const std::string& name) {
     int error = 0;
     if (faults_.failFolderSync && FaultsApply(name)) {
         error = EIO;
@@ -166,58 +277,63 @@ bool Storage::SyncFolder(const fs::path& folder, const std::string& name) const 
         if (dir.get() < 0 || ::fsync(dir.get()) != 0) error = errno;
     }
     if (error != 0) {
-        Log("Storage: the folder of '" + name + "' could not be flushed to the disk: " + ErrnoText(error));
+        Log("Storage: the folder of '" + Shown(name) + "' could not be flushed to the disk: " + ErrnoText(error));
+        folder_ = {SaveProblemOfError(error), name, ErrnoText(error)};
+        UpdateSaving();
         return false;
     }
     return true;
 }
 
 bool Storage::WriteAtomic(std::string_view name, std::string_view data) {
-    const auto target = Resolve(name, "write");
-    if (!target) return false;
+    const auto resolved = Resolve(name, "write");
+    if (!resolved) return false;
+    if (!MayChange(name, "write")) return false;
     const std::string shown(name);
-    const fs::path folder = target->parent_path();
+    const bool faulty = FaultsApply(name);
+    const fs::path target = WriteTarget(*resolved);
+    const fs::path folder = target.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) {
-        Log("Storage: cannot write '" + shown + "': cannot create its folder: " + ec.message());
-        return false;
-    }
+    if (ec) return WriteFailed(name, ec.value(), "cannot create its folder: " + ec.message());
 
-    std::string tempPath = (folder / ("." + target->filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
+    std::string tempPath = (folder / ("." + target.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
     std::vector<char> pattern(tempPath.begin(), tempPath.end());
     pattern.push_back('\0');
-    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    FileDescriptor fd(faulty && faults_.readOnlyFolder ? -1 : ::mkostemp(pattern.data(), O_CLOEXEC));
     if (fd.get() < 0) {
-        Log("Storage: cannot write '" + shown + "': cannot create a temporary file: " + ErrnoText(errno));
-        return false;
+        const int error = faulty && faults_.readOnlyFolder ? EROFS : errno;
+        return WriteFailed(name, error, "cannot create a temporary file: " + ErrnoText(error));
     }
     tempPath.assign(pattern.data());
-    auto fail = [&](std::string why) {
+    auto fail = [&](int error, std::string why) {
         if (fd.get() >= 0) fd.Close();
         ::unlink(tempPath.c_str());
-        if (!why.empty()) Log("Storage: cannot write '" + shown + "': " + why);
-        return false;
+        return why.empty() ? false : WriteFailed(name, error, why);
     };
 
     ::fchmod(fd.get(), 0644);
-    if (!WriteAll(fd.get(), data, shown)) return fail({});
-    const bool faulty = FaultsApply(name);
-    if (faulty && faults_.failFileSync) return fail("flushing to the disk failed: " + ErrnoText(EIO));
-    if (::fsync(fd.get()) != 0) return fail("flushing to the disk failed: " + ErrnoText(errno));
-    if (fd.Close() != 0) return fail("closing the file failed: " + ErrnoText(errno));
-    if (faulty && faults_.failRename) return fail("renaming the temporary file failed: " + ErrnoText(EIO));
-    if (::rename(tempPath.c_str(), target->c_str()) != 0)
-        return fail("renaming the temporary file failed: " + ErrnoText(errno));
-    return SyncFolder(folder, shown);
+    if (!WriteAll(fd.get(), data, shown)) return fail(0, {});
+    if (faulty && faults_.failFileSync) return fail(EIO, "flushing to the disk failed: " + ErrnoText(EIO));
+    if (::fsync(fd.get()) != 0) return fail(errno, "flushing to the disk failed: " + ErrnoText(errno));
+    if (fd.Close() != 0) return fail(errno, "closing the file failed: " + ErrnoText(errno));
+    if (faulty && faults_.failRename) return fail(EIO, "renaming the temporary file failed: " + ErrnoText(EIO));
+    if (::rename(tempPath.c_str(), target.c_str()) != 0)
+        return fail(errno, "renaming the temporary file failed: " + ErrnoText(errno));
+    if (!SyncFolder(folder, shown)) return false;
+    WriteSucceeded();
+    return true;
 }
 
 bool Storage::Delete(std::string_view name) {
     const auto path = Resolve(name, "delete");
     if (!path) return false;
-    if (::unlink(path->c_str()) != 0) {
-        if (errno == ENOENT) return true;
-        Log("Storage: cannot delete '" + std::string(name) + "': " + ErrnoText(errno));
+    if (!MayChange(name, "delete")) return false;
+    int error = EROFS;
+    if (!faults_.readOnlyFolder || !FaultsApply(name)) error = ::unlink(path->c_str()) != 0 ? errno : 0;
+    if (error != 0) {
+        if (error == ENOENT) return true;
+        Log("Storage: cannot delete '" + Shown(name) + "': " + ErrnoText(error));
         return false;
     }
     return SyncFolder(path->parent_path(), std::string(name));
@@ -227,14 +343,22 @@ bool Storage::Rename(std::string_view from, std::string_view to) {
     const auto source = Resolve(from, "rename");
     const auto target = Resolve(to, "rename to");
     if (!source || !target) return false;
+    if (!MayChange(from, "rename") || !MayChange(to, "rename a file to")) return false;
+    const std::string shown = "'" + Shown(from) + "' to '" + Shown(to) + "'";
     std::error_code ec;
     if (fs::exists(fs::symlink_status(*target, ec))) {
-        Log("Storage: cannot rename '" + std::string(from) + "' to '" + std::string(to) + "': the name is taken");
+        Log("Storage: cannot rename " + shown + ": the name is taken");
         return false;
     }
     fs::create_directories(target->parent_path(), ec);
-    if (::rename(source->c_str(), target->c_str()) != 0) {
-        Log("Storage: cannot rename '" + std::string(from) + "' to '" + std::string(to) + "': " + ErrnoText(errno));
+    int error = EROFS;
+    if (!faults_.readOnlyFolder || !FaultsApply(from)) error = ::rename(source->c_str(), target->c_str()) != 0 ? errno : 0;
+    if (error != 0) {
+        Log("Storage: cannot rename " + shown + ": " + ErrnoText(error));
+        if (SaveProblemOfError(error) == SaveProblem::ReadOnlyFolder) {
+            folder_ = {SaveProblem::ReadOnlyFolder, std::string(from), ErrnoText(error)};
+            UpdateSaving();
+        }
         return false;
     }
     return SyncFolder(target->parent_path(), std::string(to));

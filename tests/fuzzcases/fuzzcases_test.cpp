@@ -19,6 +19,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Storage.h"
+#include "platform/Localization.h"
 #include "platform/gameservices/LocalRecords.h"
 #include "support/TestWorld.h"
 
@@ -54,6 +55,24 @@ const std::vector<LevelCase> kLevelCases = {
 };
 constexpr const char* kSavedLevelCase = "prefs-saved-level-at-the-largest-integer.json";
 constexpr const char* kStepsCase = "leaderboard-achievement-steps-at-the-largest-integer.json";
+
+// The highest cleared level written in other forms of a number, and what the game makes of it.
+struct SavedLevelCase {
+    const char* file;
+    int savedLevel;    // as the game reads it
+    bool keptAside;    // the file is kept aside with a line naming the value
+};
+const std::vector<SavedLevelCase> kSavedLevelForms = {
+    {"prefs-saved-level-as-text.json", 12, false},           // once read as 0, and the first clear overwrote it
+    {"prefs-saved-level-with-a-fraction.json", 12, false},
+    {"prefs-saved-level-of-twenty-digits.json", 0, true},
+};
+// 1,000 keys: more than preferences hold (read in quadratic time once, seconds at 100,000 keys).
+constexpr const char* kManyKeysPrefsCase = "prefs-many-keys.json";
+// 900 keys written compact: within the limit, but not once indented as the store writes.
+constexpr const char* kManyKeysWithinTheLimitCase = "prefs-many-keys-within-the-limit.json";
+// 1,000 phrases besides the game's own: a table of many keys, within the limit of a table.
+constexpr const char* kManyKeysPhrasesCase = "phrases-many-keys.json";
 
 class FuzzCases : public ::testing::Test {
 protected:
@@ -94,6 +113,61 @@ TEST_F(FuzzCases, LargestHighestClearedLevelOpensTheLastLevelAndStaysStored) {
     EXPECT_EQ(engine::Prefs(tw.world().storage()).GetInt("SAVED_LEVEL"), INT_MAX) << "the file is kept as it was";
 }
 
+TEST_F(FuzzCases, HighestClearedLevelInOtherFormsIsReadOrKeptNeverZeroedSilently) {
+    for (int level = 1; level <= 150; ++level) levels->LevelList.push_back({0, level, "level"});
+    for (const SavedLevelCase& c : kSavedLevelForms) {
+        SCOPED_TRACE(c.file);
+        const fs::path folder = tw.dataDir();
+        for (const char* name : {"prefs.json", "prefs.json.broken"}) fs::remove(folder / name);
+        const std::string original = ReadCase(c.file);
+        std::ofstream(folder / "prefs.json", std::ios::binary) << original;
+        log.Clear();
+        tw.world().prefs().Reload();
+
+        levels->UpdateSelectLevel();
+        EXPECT_EQ(levels->SavedLevel(), c.savedLevel);
+        EXPECT_EQ(levels->SelectedLevel, c.savedLevel + 1);
+        EXPECT_EQ(log.Count("'SAVED_LEVEL' in prefs.json holds"), c.keptAside ? 1u : 0u);
+        EXPECT_EQ(tw.world().storage().ReadAll("prefs.json.broken", 1024).value_or(""), c.keptAside ? original : "");
+        levels->SetSavedLevel(c.savedLevel + 1);  // the next clear
+        EXPECT_EQ(engine::Prefs(tw.world().storage()).GetInt("SAVED_LEVEL"), c.savedLevel + 1);
+    }
+}
+
+TEST_F(FuzzCases, PreferencesOfManyKeysAreKeptAsideUnread) {
+    for (int level = 1; level <= 150; ++level) levels->LevelList.push_back({0, level, "level"});
+    const std::string original = ReadCase(kManyKeysPrefsCase);
+    std::ofstream(fs::path(tw.dataDir()) / "prefs.json", std::ios::binary) << original;
+    tw.world().prefs().Reload();
+    EXPECT_TRUE(log.Contains("Prefs: prefs.json was kept aside as prefs.json.broken because it is larger than the limit"));
+    EXPECT_EQ(tw.world().storage().ReadAll("prefs.json.broken"), original);
+    levels->UpdateSelectLevel();
+    EXPECT_EQ(levels->SelectedLevel, 1);
+}
+
+TEST_F(FuzzCases, PreferencesNearTheLimitAreWrittenSoThatTheyReadAgain) {
+    std::ofstream(fs::path(tw.dataDir()) / "prefs.json", std::ios::binary) << ReadCase(kManyKeysWithinTheLimitCase);
+    engine::Prefs& prefs = tw.world().prefs();
+    prefs.Reload();
+    ASSERT_EQ(prefs.GetInt("SAVED_LEVEL"), 12);
+    prefs.SetInt("SAVED_LEVEL", 13);
+    ASSERT_TRUE(prefs.Save());
+    const engine::Prefs again(tw.world().storage());
+    EXPECT_EQ(again.GetInt("SAVED_LEVEL"), 13);
+    EXPECT_EQ(again.GetInt("KEY_0899"), 899);
+    EXPECT_FALSE(tw.world().storage().Exists("prefs.json.broken"));
+}
+
+TEST_F(FuzzCases, PhraseTableOfManyKeysIsReadWhole) {
+    files.Write("Localization/zz.json", ReadCase(kManyKeysPhrasesCase));
+    platform::Localization::Reset();
+    platform::Localization::SetLanguage("zz");
+    EXPECT_EQ(platform::Localization::CurrentLanguage(), "zz");
+    EXPECT_EQ(platform::Localization::Get("Phrase_0999"), "Text 999");
+    EXPECT_FALSE(platform::Localization::Get("Button_Start").empty());
+    platform::Localization::Reset();
+}
+
 TEST_F(FuzzCases, AchievementStepsPastTheCeilingReadAsTheCeilingAndStillCount) {
     engine::Storage& storage = tw.world().storage();
     ASSERT_TRUE(storage.WriteAtomic(LocalRecords::kAchievementFile, ReadCase(kStepsCase)));
@@ -110,8 +184,10 @@ TEST_F(FuzzCases, AchievementStepsPastTheCeilingReadAsTheCeilingAndStillCount) {
 }
 
 TEST(FuzzCaseFiles, EveryCaseIsReadAgain) {
-    std::set<std::string> used = {kSavedLevelCase, kStepsCase};
+    std::set<std::string> used = {kSavedLevelCase, kStepsCase, kManyKeysPrefsCase, kManyKeysWithinTheLimitCase,
+                                  kManyKeysPhrasesCase};
     for (const LevelCase& c : kLevelCases) used.insert(c.file);
+    for (const SavedLevelCase& c : kSavedLevelForms) used.insert(c.file);
     std::set<std::string> onDisk;
     for (const auto& entry : fs::directory_iterator(CaseFolder())) onDisk.insert(entry.path().filename().string());
     EXPECT_EQ(onDisk, used);

@@ -141,4 +141,26 @@ TEST_F(LocalizationTest, LocalizedTextFollowsTheLanguage) {
     EXPECT_TRUE(Localization::OnLanguageChanged().Empty());
 }
 
+// Tables of many phrases read in time that grows with their size; a table beyond the limit is
+// refused before it is read, and a key from the file is shown escaped in the log.
+TEST_F(LocalizationTest, TablesOfManyPhrasesAndTablesOverTheLimit) {
+    std::string many = "{\"Greeting\": \"Hej\"";
+    for (int i = 0; many.size() < Localization::kMaxTableBytes - 64; ++i) many += ",\"K" + std::to_string(i) + "\":\"v\"";
+    tables.Write("Localization/sv.json", many + ", \"bad\\u001b[2Jkey\": 1}");
+    const std::string huge = "{\"Greeting\": \"" + std::string(Localization::kMaxTableBytes, 'a') + "\"}";
+    tables.Write("Localization/nl.json", huge);
+    engine::testing::TestWorld tw(options);
+
+    Localization::SetLanguage("sv");
+    EXPECT_EQ(Localization::CurrentLanguage(), "sv");
+    EXPECT_EQ(Localization::Get("Greeting"), "Hej");
+    EXPECT_EQ(Localization::Get("K1000"), "v");
+    EXPECT_TRUE(log.Contains("the phrase \"bad\\x1B[2Jkey\" in Localization/sv is not a text")) << log.Lines().back();
+
+    Localization::SetLanguage("nl");
+    EXPECT_EQ(Localization::CurrentLanguage(), "en");
+    EXPECT_TRUE(log.Contains("Localization/nl': " + std::to_string(huge.size()) +
+                             " bytes is more than the limit of " + std::to_string(Localization::kMaxTableBytes)));
+}
+
 }  // namespace

@@ -105,7 +105,7 @@ TEST(JsonRecord, EveryFieldKindRoundTrips) {
     EXPECT_EQ(*back, e);
     // Records go straight to text; a document built from the same record prints the same.
     for (bool pretty : {false, true}) EXPECT_EQ(ToJson(e, pretty), DumpJson(ToJsonValue(e), pretty));
-    EXPECT_EQ(DumpJson(*ParseJson(ToJson(e, true), "pretty text")), ToJson(e));
+    EXPECT_EQ(ParseJson(ToJson(e, true), "pretty text"), ParseJson(ToJson(e), "compact text"));
 }
 
 TEST(JsonRecord, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {

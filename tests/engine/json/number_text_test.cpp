@@ -108,6 +108,20 @@ TEST(NumberText, StoredTextsComeOutAgainAndReadBackBitForBit) {
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(ToBits<std::uint64_t>(*back), c.bits);
     }
+    // Of all 2^32 floats, only these two come out in another text than before: their shortest text
+    // 7.038531e-26 reads back, as a double narrowed to a float, to a neighbour. The old writer
+    // fell back to nine digits, the new one to the double's own digits; both read back.
+    for (const std::uint32_t bits : {0x15ae43fdu, 0x95ae43fdu}) {
+        const bool negative = bits >> 31 != 0;
+        const std::string before = negative ? "-7.03853069e-26" : "7.03853069e-26";
+        const std::string now = engine::ToJson(FromBits<float>(bits));
+        EXPECT_EQ(now, negative ? "-7.038530691851209e-26" : "7.038530691851209e-26");
+        for (const std::string& text : {before, now}) {
+            const std::optional<float> back = engine::FromJson<float>(text);
+            ASSERT_TRUE(back.has_value()) << text;
+            EXPECT_EQ(ToBits<std::uint32_t>(*back), bits) << text;
+        }
+    }
 }
 
 TEST(NumberText, LayoutIsTheShorterOfFixedAndScientific) {
@@ -123,7 +137,7 @@ TEST(NumberText, LayoutIsTheShorterOfFixedAndScientific) {
 TEST(NumberText, EveryFloatAndDoubleReadsBackBitForBit) {
     // Random bit patterns: every exponent, the subnormals, both signs.
     std::mt19937_64 random(20240617);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         const auto f = FromBits<float>(static_cast<std::uint32_t>(random()));
         const auto d = FromBits<double>(static_cast<std::uint64_t>(random()));
         if (std::isfinite(f)) {

@@ -72,11 +72,29 @@ TEST_F(ResourcesTest, PathsThatEscapeTheFoldersAreRefused) {
     }
 }
 
+TEST_F(ResourcesTest, TextOverItsKindsLimitIsRefusedWithOneLineNamingIt) {
+    overlay.Write("Levels/level_9.json", std::string(5000, ' '));
+    Resources resources(shipped.str(), overlay.str());
+    LogCapture log;
+    EXPECT_FALSE(resources.LoadText("Levels/level_9", 4096).has_value());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.HasLine("Resources: cannot read text resource 'Levels/level_9': 5000 bytes is more than the limit of 4096"));
+    EXPECT_EQ(resources.LoadText("Levels/level_9", 5000), std::string(5000, ' '));
+
+    // A path from a file (a level list names its levels) is shown escaped and cut.
+    log.Clear();
+    EXPECT_FALSE(resources.LoadText("Levels/\x1b[2J" + std::string(5000, 'x')).has_value());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("'Levels/\\x1B[2Jxxx")) << log.Lines()[0];
+    EXPECT_LT(log.Lines()[0].size(), 400u);
+}
+
 TEST_F(ResourcesTest, FacadeReadsTheCurrentWorldsResources) {
     testing::TestWorldOptions options;
     options.resourceOverlay = overlay.str();
     testing::TestWorld world(options);
     EXPECT_EQ(LoadTextResource("Levels/level_1"), "overlay level 1");
+    EXPECT_EQ(LoadTextResource("Levels/level_1", 4), std::nullopt) << "over the caller's limit";
     EXPECT_EQ(ResolveResourcePath("Art/icon.png"), (fs::canonical(overlay.path()) / "Art/icon.png").string());
 }
 

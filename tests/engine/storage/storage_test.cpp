@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "engine/log/Log.h"
 #include "engine/storage/Storage.h"
@@ -130,6 +135,161 @@ TEST(Storage, RenameDoesNotReplaceAnExistingFile) {
     EXPECT_TRUE(storage.Rename("a", "c"));
     EXPECT_EQ(storage.ReadAll("c"), "A");
     EXPECT_FALSE(storage.Exists("a"));
+}
+
+StorageFaults ReadFailing(int error, std::string file = {}) {
+    StorageFaults f;
+    f.readError = error;
+    f.file = std::move(file);
+    return f;
+}
+
+TEST(Storage, ReadTellsMissingTooLargeAndUnreadableApart) {
+    TempDir temp;
+    temp.Write("small.json", "{}");
+    temp.Write("big.json", std::string(5000, ' '));
+    temp.Write("folder.json/inside", "x");
+    Storage storage(temp.str());
+    ASSERT_EQ(mkfifo((temp.path() / "pipe.json").c_str(), 0644), 0);
+    using Outcome = Storage::ReadOutcome;
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        Outcome outcome;
+        std::size_t lines;
+    };
+    for (const Case& c : {Case{"small.json", 100, Outcome::Read, 0}, Case{"absent.json", 100, Outcome::Missing, 0},
+                          Case{"big.json", 4096, Outcome::TooLarge, 1}, Case{"big.json", 5000, Outcome::Read, 0},
+                          Case{"folder.json", 100, Outcome::Unreadable, 1},
+                          Case{"pipe.json", 100, Outcome::Unreadable, 1},  // never waits for a writer
+                          Case{"../small.json", 100, Outcome::Refused, 1}}) {
+        SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(c.limit));
+        LogCapture log;
+        const Storage::FileText file = storage.Read(c.name, c.limit);
+        EXPECT_EQ(file.outcome, c.outcome);
+        EXPECT_EQ(log.Lines().size(), c.lines);
+        if (c.lines > 0) {
+            EXPECT_NE(log.Lines()[0].find(c.name), std::string::npos) << log.Lines()[0];
+        }
+        if (c.outcome == Outcome::TooLarge) {
+            EXPECT_TRUE(log.Contains("more than the limit of 4096"));
+        }
+    }
+    EXPECT_EQ(storage.ReadAll("big.json", 4096), std::nullopt);
+    EXPECT_EQ(storage.ReadAll("big.json"), std::string(5000, ' '));
+}
+
+// A file the game may not read (a run under another user left it so, a bad disk) holds the
+// player's data: nothing writes over it, deletes it or moves it, until it can be read again.
+TEST(Storage, FileThatCannotBeReadIsNeverWrittenOverDeletedOrMoved) {
+    for (const int error : {EACCES, EIO}) {
+        SCOPED_TRACE(error);
+        TempDir temp;
+        temp.Write("saveinfo.json", "{\"Level\":7}");
+        Storage storage(temp.str());
+        std::vector<SavingStatus> changes;
+        storage.OnSavingChanged().Add([&](const SavingStatus& s) { changes.push_back(s); });
+        storage.InjectFaults(ReadFailing(error, "saveinfo.json"));
+
+        LogCapture log;
+        EXPECT_EQ(storage.Read("saveinfo.json").outcome, Storage::ReadOutcome::Unreadable);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        const SavingStatus off{SaveProblem::UnreadableFile, "saveinfo.json", std::strerror(error)};
+        EXPECT_EQ(storage.Saving(), off);
+        log.Clear();
+        EXPECT_FALSE(storage.WriteAtomic("saveinfo.json", "{}"));
+        EXPECT_FALSE(storage.Delete("saveinfo.json"));
+        EXPECT_FALSE(storage.Rename("saveinfo.json", "aside.json"));
+        EXPECT_FALSE(storage.Rename("other.json", "saveinfo.json"));
+        EXPECT_EQ(log.Count("it could not be read, so it is kept as it is"), 4u);
+        EXPECT_TRUE(storage.WriteAtomic("prefs.json", "{}")) << "other files are saved";
+        EXPECT_EQ(storage.Saving(), off);
+
+        storage.ClearFaults();
+        EXPECT_EQ(storage.ReadAll("saveinfo.json"), "{\"Level\":7}");
+        EXPECT_TRUE(storage.Saving().IsOn());
+        EXPECT_TRUE(storage.WriteAtomic("saveinfo.json", "{\"Level\":8}"));
+        EXPECT_EQ(changes, (std::vector<SavingStatus>{off, SavingStatus{}}));
+    }
+}
+
+TEST(Storage, SavingTellsWhyWritesFailAndComesBackWithTheFirstGoodWrite) {
+    struct Case {
+        const char* label;
+        StorageFaults faults;
+        SaveProblem problem;
+        const char* detail;
+    };
+    StorageFaults readOnly;
+    readOnly.readOnlyFolder = true;
+    for (const Case& c : {Case{"disk full", DiskFullAfter(10), SaveProblem::DiskFull, "No space left on device"},
+                          Case{"read-only folder", readOnly, SaveProblem::ReadOnlyFolder, "Read-only file system"},
+                          Case{"device error", Failing(&StorageFaults::failFileSync), SaveProblem::WriteFailed,
+                               "Input/output error"}}) {
+        SCOPED_TRACE(c.label);
+        TempDir temp;
+        Storage storage(temp.str());
+        LogCapture log;
+        EXPECT_TRUE(storage.Saving().IsOn());
+        ASSERT_TRUE(storage.WriteAtomic("prefs.json", "old"));
+        storage.InjectFaults(c.faults);
+        EXPECT_FALSE(storage.WriteAtomic("prefs.json", std::string(100, 'n')));
+        EXPECT_EQ(storage.Saving(), (SavingStatus{c.problem, "prefs.json", c.detail}));
+        EXPECT_EQ(storage.SavingOf("prefs.json").problem, c.problem);
+        EXPECT_TRUE(storage.SavingOf("saveinfo.json").IsOn());
+        EXPECT_EQ(storage.ReadAll("prefs.json"), "old");
+        storage.ClearFaults();
+        EXPECT_TRUE(storage.WriteAtomic("prefs.json", "new"));
+        EXPECT_TRUE(storage.Saving().IsOn());
+    }
+}
+
+TEST(Storage, FolderThatCannotBeWrittenIsKnownBeforeTheFirstWrite) {
+    TempDir temp;
+    ASSERT_EQ(chmod(temp.str().c_str(), 0555), 0);
+    Storage storage(temp.str());
+    if (::access(temp.str().c_str(), W_OK) == 0) GTEST_SKIP() << "this user may write anywhere";
+    EXPECT_EQ(storage.Saving().problem, SaveProblem::ReadOnlyFolder);
+}
+
+TEST(Storage, LinkedFileIsWrittenThroughItsLink) {
+    TempDir temp;
+    const std::string real = temp.Write("elsewhere/prefs.json", "old");
+    fs::create_directories(temp.path() / "data");
+    fs::create_symlink(real, temp.path() / "data" / "prefs.json");
+    Storage storage(temp.str() + "/data");
+    EXPECT_EQ(storage.ReadAll("prefs.json"), "old");
+    ASSERT_TRUE(storage.WriteAtomic("prefs.json", "new"));
+    EXPECT_TRUE(fs::is_symlink(temp.path() / "data" / "prefs.json"));
+    EXPECT_EQ(storage.ReadAll("prefs.json"), "new");
+    std::ifstream in(real);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+    EXPECT_EQ(FilesIn(temp.path() / "elsewhere"), std::set<std::string>{"prefs.json"}) << "no temporary left";
+}
+
+TEST(Storage, AnythingOfThatNameTakesIt) {
+    TempDir temp;
+    temp.Write("file", "x");
+    temp.Write("folder/inside", "x");
+    fs::create_symlink(temp.path() / "nowhere", temp.path() / "dangling");
+    Storage storage(temp.str());
+    for (const char* name : {"file", "folder", "dangling"}) EXPECT_TRUE(storage.IsTaken(name)) << name;
+    EXPECT_FALSE(storage.IsTaken("free"));
+    EXPECT_FALSE(storage.Exists("dangling"));
+    EXPECT_FALSE(storage.Rename("file", "dangling"));
+    EXPECT_TRUE(fs::is_symlink(temp.path() / "dangling"));
+}
+
+TEST(Storage, LogLinesShowNamesEscapedAndCut) {
+    TempDir temp;
+    Storage storage(temp.str());
+    LogCapture log;
+    EXPECT_FALSE(storage.ReadAll("odd\nname\x1b[31m").has_value());
+    EXPECT_TRUE(log.Contains("'odd\\nname\\x1B[31m'")) << log.Lines()[0];
+    log.Clear();
+    EXPECT_FALSE(storage.WriteAtomic("../" + std::string(100000, 'a'), "x"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_LT(log.Lines()[0].size(), 300u);
 }
 
 }  // namespace
