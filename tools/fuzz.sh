@@ -24,7 +24,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
 fi
 shift $(( $# > 0 ? 1 : 0 ))
 
-all_targets=(level levellist snapshot prefs banner phrases leaderboard patterns pngheader)
+all_targets=(level levellist snapshot prefs banner phrases leaderboard patterns pngheader storage)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 for t in "${targets[@]}"; do

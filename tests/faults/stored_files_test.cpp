@@ -87,7 +87,7 @@ protected:
         }
         FAIL() << "no free tile";
     }
-    std::size_t TrayCount() const { return Lumiq::PlayController::Instance()->QueueGroup()->TileList.size(); }
+    std::size_t TrayCount() const { return Lumiq::PlayController::Instance()->QueueGroup()->TileList().size(); }
     int MenuLevel() const { return Lumiq::LevelManager::Instance()->SelectedLevel; }
     std::string OnDisk(const std::string& name) const {
         std::ifstream in(data.path() / name, std::ios::binary);

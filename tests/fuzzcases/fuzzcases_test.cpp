@@ -52,6 +52,10 @@ const std::vector<LevelCase> kLevelCases = {
     // A layer index at the largest integer: the layer's draw order overflowed.
     {"level-layer-index-at-the-largest-integer.json",
      "Level file 'Levels/case' is damaged: layer record 1 has the index 2147483647, beyond 1000 either way"},
+    // 32 tiles: after the last set two would be left in the tray on an empty board, neither
+    // cleared nor lost.
+    {"level-tiles-in-no-whole-sets.json",
+     "Level file 'Levels/case' has 32 tiles, which do not make whole sets of three"},
 };
 constexpr const char* kSavedLevelCase = "prefs-saved-level-at-the-largest-integer.json";
 constexpr const char* kStepsCase = "leaderboard-achievement-steps-at-the-largest-integer.json";

@@ -9,8 +9,10 @@
 //     file names;
 //   - every listed file present (the game's own development check and its log line);
 //   - every level file: the keys and types of the board, layer and tile records, and readable by
-//     the game's reader; at least one tile and a tile count divisible by three; no layer index
-//     twice; no two tiles of one layer closer than the covering distance;
+//     the game's reader; none the game would refuse to play (no tiles, a tile count that is no
+//     whole number of sets of three, more tiles or layers than a level may have, places beyond
+//     the bounds); no layer index twice; no two tiles of one layer closer than the covering
+//     distance;
 //   - enough pattern pictures in "Patterns.json" for the largest board;
 //   - every board inside the view that the camera fitting gives it on the tallest phone window
 //     (9:21), clear of the tray below it.
@@ -78,23 +80,23 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-bool IsInt(const engine::Json& v) { return v.is_number_integer(); }
+bool IsInt(const engine::JsonDocument& v) { return v.is_number_integer(); }
 
 // Checks that `object` is an object with exactly the keys of `shape` (name, test, description).
 struct Key {
     const char* name;
-    bool (*test)(const engine::Json&);
+    bool (*test)(const engine::JsonDocument&);
     const char* kind;
 };
 
-bool IsVector(const engine::Json& v) {
+bool IsVector(const engine::JsonDocument& v) {
     if (!v.is_object() || v.size() != 3) return false;
     for (const char* axis : {"x", "y", "z"})
         if (!v.contains(axis) || !v[axis].is_number()) return false;
     return true;
 }
 
-bool CheckShape(const engine::Json& object, const std::vector<Key>& keys, const std::string& where) {
+bool CheckShape(const engine::JsonDocument& object, const std::vector<Key>& keys, const std::string& where) {
     if (!object.is_object()) {
         Problem(where + ": not a JSON object");
         return false;
@@ -128,21 +130,21 @@ std::vector<Lumiq::LevelData> CheckList(const std::filesystem::path& resources) 
         Problem("levelinfo: " + listPath.string() + " cannot be read");
         return entries;
     }
-    const std::optional<engine::Json> doc = engine::ParseJson(*text, "levelinfo");
+    const std::optional<engine::JsonDocument> doc = engine::ParseJson(*text, "levelinfo");
     if (!doc) {
         Problem("levelinfo: not valid JSON");
         return entries;
     }
-    if (!CheckShape(*doc, {{"items", [](const engine::Json& v) { return v.is_array(); }, "an array"}}, "levelinfo"))
+    if (!CheckShape(*doc, {{"items", [](const engine::JsonDocument& v) { return v.is_array(); }, "an array"}}, "levelinfo"))
         return entries;
     std::map<int, int> seen;  // level -> entries
-    const engine::Json& items = (*doc)["items"];
+    const engine::JsonDocument& items = (*doc)["items"];
     for (std::size_t k = 0; k < items.size(); ++k) {
         const std::string where = "levelinfo: entry " + std::to_string(k);
         const bool ok = CheckShape(items[k],
                                    {{"mode", IsInt, "an integer"},
                                     {"level", IsInt, "an integer"},
-                                    {"filepath", [](const engine::Json& v) { return v.is_string(); }, "a string"}},
+                                    {"filepath", [](const engine::JsonDocument& v) { return v.is_string(); }, "a string"}},
                                    where);
         if (!ok) continue;
         Lumiq::LevelData entry{items[k]["mode"].get<int>(), items[k]["level"].get<int>(),
@@ -175,16 +177,16 @@ int CheckLevel(const Lumiq::LevelData& entry, const std::filesystem::path& file)
     const std::string where = "level " + std::to_string(entry.level) + " (" + entry.filepath + ")";
     const std::optional<std::string> text = ReadFile(file);
     if (!text) return 0;  // reported by the development check
-    const std::optional<engine::Json> doc = engine::ParseJson(*text, where);
+    const std::optional<engine::JsonDocument> doc = engine::ParseJson(*text, where);
     if (!doc) {
         Problem(where + ": not valid JSON");
         return 0;
     }
-    auto isArray = [](const engine::Json& v) { return v.is_array(); };
+    auto isArray = [](const engine::JsonDocument& v) { return v.is_array(); };
     if (!CheckShape(*doc, {{"c", IsVector, "a vector"}, {"b", IsVector, "a vector"}, {"l", isArray, "an array"}}, where))
         return 0;
     bool shapeOk = true;
-    const engine::Json& layers = (*doc)["l"];
+    const engine::JsonDocument& layers = (*doc)["l"];
     for (std::size_t li = 0; li < layers.size(); ++li) {
         const std::string lwhere = where + ": layer record " + std::to_string(li);
         if (!CheckShape(layers[li], {{"i", IsInt, "an integer"}, {"p", IsVector, "a vector"}, {"t", isArray, "an array"}},
@@ -192,12 +194,12 @@ int CheckLevel(const Lumiq::LevelData& entry, const std::filesystem::path& file)
             shapeOk = false;
             continue;
         }
-        const engine::Json& tiles = layers[li]["t"];
+        const engine::JsonDocument& tiles = layers[li]["t"];
         for (std::size_t ti = 0; ti < tiles.size(); ++ti)
             shapeOk &= CheckShape(tiles[ti],
                                   {{"p", IsVector, "a vector"},
                                    {"i", IsInt, "an integer"},
-                                   {"a", [](const engine::Json& v) { return v.is_boolean(); }, "a boolean"}},
+                                   {"a", [](const engine::JsonDocument& v) { return v.is_boolean(); }, "a boolean"}},
                                   lwhere + ", tile " + std::to_string(ti));
     }
     if (!shapeOk) return 0;
@@ -226,8 +228,10 @@ int CheckLevel(const Lumiq::LevelData& entry, const std::filesystem::path& file)
         count += static_cast<int>(points.size());
         all.insert(all.end(), points.begin(), points.end());
     }
-    if (count == 0) Problem(where + ": no tiles");
-    if (count % 3 != 0) Problem(where + ": " + std::to_string(count) + " tiles, not divisible by three");
+    // The game's own refusals: no tiles, tiles that do not make whole sets, more tiles or layers
+    // than a level may have, places beyond a sound file's bounds.
+    if (const std::optional<std::string> refusal = Lumiq::LevelManager::Refusal(*data))
+        Problem(where + ": the game would not play it: it " + *refusal);
     if (all.empty()) return count;
 
     // The view: the board is measured from its tiles' colliders, the origin included, and the

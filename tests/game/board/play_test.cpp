@@ -117,7 +117,9 @@ TEST_F(PlaySceneTest, PicturesAreDealtInTriples) {
         int tiles;
         std::vector<int> perPicture;  // tiles per picture used, largest first
     };
-    const std::vector<Case> cases = {{3, {3}}, {9, {9}}, {10, {10}}, {12, {6, 6}}, {30, {9, 9, 6, 6}}};
+    // (A file of 10 tiles, whose last one would take the next picture, is not played: the rule is
+    // the play model's test.)
+    const std::vector<Case> cases = {{3, {3}}, {9, {9}}, {12, {6, 6}}, {30, {9, 9, 6, 6}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tiles) + " tiles");
         Board* board = Open({RowOf(0, c.tiles)});
@@ -256,7 +258,8 @@ TEST_F(PlaySceneTest, ThreeTapsOfAPictureClearTheBoard) {
 }
 
 TEST_F(PlaySceneTest, MatchedSetsCollapseOntoTheirFirstTile) {
-    Board* board = Open({LayerOf(0, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {0, 3, 0}, {2, 3, 0}, {4, 3, 0}, {6, 3, 0}})});
+    Board* board = Open({LayerOf(0, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {0, 3, 0}, {2, 3, 0}, {4, 3, 0}})});
+    ASSERT_NE(board, nullptr);
     const std::vector<engine::Ref<Tile>> tiles = [&] {
         const auto raw = BoardScene::Tiles(*board);
         return std::vector<engine::Ref<Tile>>(raw.begin(), raw.end());
@@ -264,7 +267,7 @@ TEST_F(PlaySceneTest, MatchedSetsCollapseOntoTheirFirstTile) {
     Lumiq::Layer* layer = board->GetLayer(0);
 
     board->ProcessMatchTiles({0, 1, 2});
-    EXPECT_EQ(layer->TileList.size(), 4u) << "the set leaves its layer at once";
+    EXPECT_EQ(layer->TileList.size(), 3u) << "the set leaves its layer at once";
     EXPECT_TRUE(tiles[1]) << "and stays on screen during its collapse";
     tw.Advance(0.15);
     EXPECT_FALSE(tiles[0]);
@@ -272,9 +275,9 @@ TEST_F(PlaySceneTest, MatchedSetsCollapseOntoTheirFirstTile) {
     ASSERT_EQ(Effects().size(), 1u);
     EXPECT_EQ(Effects()[0]->transform()->position(), Vector3(0, 0, 0)) << "where the first tile stood";
 
-    board->ProcessMatchTiles({3, 4, 5, 6});
+    board->ProcessMatchTiles({3, 4, 5});
     tw.Advance(0.15);
-    ASSERT_EQ(Effects().size(), 2u) << "one effect for the whole set, however many it shows";
+    ASSERT_EQ(Effects().size(), 2u) << "one effect a set";
     EXPECT_EQ(Effects()[1]->transform()->position(), Vector3(0, 3, 0));
     EXPECT_TRUE(layer->TileList.empty());
 }

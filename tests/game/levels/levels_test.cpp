@@ -135,8 +135,31 @@ TEST_F(LevelsTest, LevelThatCannotBeOpenedGivesNoBoard) {
         const char* file;         // text of Levels/test.json, null for no file
         const char* expectedLine; // a line that names the problem, or null for none of ours
     };
+    // Levels of these many tiles and layers, a grid of 40 columns 2 apart in each layer, written
+    // as compactly as the level tools write them.
+    auto levelOf = [](int tiles, int layers) {
+        std::string out = R"({"c": {"x": 0, "y": 0, "z": 0}, "l": [)";
+        for (int l = 0; l < layers; ++l) {
+            out += std::string(l ? "," : "") + R"({"i": )" + std::to_string(l) + R"(, "p": {"x": 0, "y": 0, "z": 0}, "t": [)";
+            const int here = tiles / layers + (l < tiles % layers ? 1 : 0);
+            for (int t = 0; t < here; ++t)
+                out += std::string(t ? "," : "") + R"({"p":{"x":)" + std::to_string(2 * (t % 40)) + R"(,"y":)" +
+                       std::to_string(2 * (t / 40)) + R"(,"z":0},"i":0,"a":false})";
+            out += "]}";
+        }
+        return out + "]}";
+    };
+    const std::string fourTiles = levelOf(4, 1);
+    const std::string tooMany = levelOf(1002, 2);
+    const std::string tooTall = levelOf(66, 66);
     const std::vector<Case> cases = {
         {"no entry", 7, "{}", "Could not found leveldata: 7"},
+        {"tiles that make no whole sets", 1, fourTiles.c_str(),
+         "Level file 'Levels/test' has 4 tiles, which do not make whole sets of three"},
+        {"more tiles than a level may have", 1, tooMany.c_str(),
+         "Level file 'Levels/test' has 1002 tiles, more than the 1000 a level may have"},
+        {"more layers than a level may have", 1, tooTall.c_str(),
+         "Level file 'Levels/test' has 66 layers, more than the 64 a level may have"},
         {"missing file", 1, nullptr, nullptr},
         {"not JSON", 1, "{\"l\": [", "Levels/test"},
         {"wrong shape", 1, R"({"l": 5})", "field 'l'"},
@@ -174,7 +197,7 @@ constexpr const char* kTwoLayers = R"({
      "t": [{"p": {"x": 0, "y": 0, "z": 0}, "i": 1, "a": true}, {"p": {"x": 2, "y": 0, "z": 0}, "i": 7, "a": false}]},
     {"i": 0, "p": {"x": 0, "y": 0, "z": 0},
      "t": [{"p": {"x": 1, "y": 0.5, "z": 0}, "i": 0, "a": true}, {"p": {"x": 5, "y": 0, "z": 0}, "i": 0, "a": false},
-           {"p": {"x": 9, "y": 0, "z": 0}, "i": 0, "a": false}]}
+           {"p": {"x": 9, "y": 0, "z": 0}, "i": 0, "a": false}, {"p": {"x": 9, "y": 3, "z": 0}, "i": 0, "a": false}]}
   ]})";
 
 TEST_F(LevelsTest, LevelFileBecomesANumberedHiddenBoard) {
@@ -197,17 +220,17 @@ TEST_F(LevelsTest, LevelFileBecomesANumberedHiddenBoard) {
         EXPECT_EQ(top->transform()->localScale(), Vector3::Zero()) << "hidden until the level is shown";
 
         const auto tiles = BoardScene::Tiles(*board);
-        ASSERT_EQ(tiles.size(), 5u);
+        ASSERT_EQ(tiles.size(), 6u);
         for (std::size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(tiles[i]->UniqueID, static_cast<int>(i));
         EXPECT_EQ(tiles[0]->LayerIndex, 3) << "the layer's index wins over the tile's own";
         EXPECT_EQ(tiles[1]->LayerIndex, 3);
         EXPECT_EQ(tiles[2]->LayerIndex, 0);
         EXPECT_EQ(tiles[1]->OriginPos, Vector3(3, 0.5f, -3)) << "layer offset plus tile position";
         EXPECT_EQ(tiles[0]->transform()->parent(), top->transform());
-        EXPECT_EQ(board->GetTile(4), tiles[4]);
-        EXPECT_EQ(board->GetTile(5), nullptr);
+        EXPECT_EQ(board->GetTile(5), tiles[5]);
+        EXPECT_EQ(board->GetTile(6), nullptr);
     }
-    EXPECT_EQ(levels().TileID, 5);
+    EXPECT_EQ(levels().TileID, 6);
 }
 
 TEST_F(LevelsTest, AuthoredCentreSizeAndFreeFlagsAreMeasuredAgain) {
@@ -244,7 +267,7 @@ TEST_F(LevelsTest, TileTemplateWithoutTileSkipsTheRecordAndKeepsIdsContiguous) {
     Board* board = levels().GetBoardFromJSon(1);
     ASSERT_NE(board, nullptr);
     const auto tiles = BoardScene::Tiles(*board);
-    ASSERT_EQ(tiles.size(), 4u);
+    ASSERT_EQ(tiles.size(), 5u);
     for (std::size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(tiles[i]->UniqueID, static_cast<int>(i));
     EXPECT_EQ(board->LayerList[0]->TileList.size(), 1u);
     EXPECT_EQ(log.Count("tile template has no Tile"), 1u);

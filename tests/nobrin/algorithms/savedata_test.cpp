@@ -71,8 +71,10 @@ TEST_F(SaveDataTest, OnlyAStoredOneReadsAsTrue) {
     }
     engine::PlayerPrefs::SetInt("OPTION_SOUND", 1);
     EXPECT_TRUE(SaveData::GetBool("OPTION_SOUND", false));
-    // A value of another type reads as the default.
+    // A number stored as text reads as that number; other text reads as the default.
     engine::PlayerPrefs::SetString("OPTION_HAPTIC", "1");
+    EXPECT_TRUE(SaveData::GetBool("OPTION_HAPTIC", false));
+    engine::PlayerPrefs::SetString("OPTION_HAPTIC", "on");
     EXPECT_TRUE(SaveData::GetBool("OPTION_HAPTIC", true));
     EXPECT_FALSE(SaveData::GetBool("OPTION_HAPTIC", false));
 }

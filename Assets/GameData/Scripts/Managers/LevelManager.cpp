@@ -18,6 +18,7 @@
 #include "engine/resources/ResourceAccess.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SafePath.h"
+#include "engine/text/LogExcerpt.h"
 
 namespace Lumiq {
 
@@ -47,7 +48,7 @@ void LevelManager::UpdateSelectLevel() { SelectedLevel = NextOpenLevel(); }
 // ---- the level list ---------------------------------------------------------------------------
 
 engine::Routine LevelManager::UpdateLevelLists() {
-    std::optional<std::string> text = engine::LoadTextResource(kLevelListResource);
+    std::optional<std::string> text = engine::LoadTextResource(kLevelListResource, kMaxLevelListBytes);
     co_await engine::NextFrame{};
 
     if (text) {
@@ -115,6 +116,22 @@ std::optional<std::string> OutOfBounds(const BData& data) {
 
 }  // namespace
 
+std::optional<std::string> LevelManager::Refusal(const BData& data) {
+    std::size_t tiles = 0;
+    for (const LData& layer : data.l) tiles += layer.t.size();
+    // A board without tiles could never be cleared nor lost; one whose tiles do not come in whole
+    // sets would end with a tile left in the tray on an empty board, neither cleared nor lost.
+    if (tiles == 0) return "has no tiles";
+    if (tiles % 3 != 0) return "has " + std::to_string(tiles) + " tiles, which do not make whole sets of three";
+    if (tiles > static_cast<std::size_t>(kMaxTiles))
+        return "has " + std::to_string(tiles) + " tiles, more than the " + std::to_string(kMaxTiles) + " a level may have";
+    if (data.l.size() > kMaxLayers)
+        return "has " + std::to_string(data.l.size()) + " layers, more than the " + std::to_string(kMaxLayers) +
+               " a level may have";
+    if (const std::optional<std::string> problem = OutOfBounds(data)) return "is damaged: " + *problem;
+    return std::nullopt;
+}
+
 std::optional<BData> LevelManager::GetLevelJSonData(int level) {
     const std::optional<LevelData> entry = GetData(level);
     if (!entry) {
@@ -122,19 +139,14 @@ std::optional<BData> LevelManager::GetLevelJSonData(int level) {
         return std::nullopt;
     }
     const std::string path = kLevelFolder + entry->filepath;
-    const std::optional<std::string> text = engine::LoadTextResource(path);
+    // The name comes from the level list: shown in log lines escaped and cut.
+    const std::string shown = engine::LogExcerpt(path, 120);
+    const std::optional<std::string> text = engine::LoadTextResource(path, kMaxLevelFileBytes);
     if (!text) return std::nullopt;
-    std::optional<BData> data = engine::FromJson<BData>(*text, "level file '" + path + "'");
+    std::optional<BData> data = engine::FromJson<BData>(*text, "level file '" + shown + "'");
     if (!data) return std::nullopt;
-    bool anyTile = false;
-    for (const LData& layer : data->l) anyTile = anyTile || !layer.t.empty();
-    if (!anyTile) {
-        // A board without tiles could never be cleared nor lost.
-        engine::Log("Level file '" + path + "' has no tiles");
-        return std::nullopt;
-    }
-    if (const std::optional<std::string> problem = OutOfBounds(*data)) {
-        engine::Log("Level file '" + path + "' is damaged: " + *problem);
+    if (const std::optional<std::string> refusal = Refusal(*data)) {
+        engine::Log("Level file '" + shown + "' " + *refusal);
         return std::nullopt;
     }
     return data;
@@ -215,7 +227,7 @@ int LevelManager::CheckLevelFiles(std::string resourceRoot) const {
             found = std::filesystem::is_regular_file(path, ec);
         }
         if (!found) {
-            engine::Log("Could not found level data: " + path);
+            engine::Log("Could not found level data: " + engine::LogExcerpt(path, 160));
             ++missing;
         }
     }

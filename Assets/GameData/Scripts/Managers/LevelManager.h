@@ -6,6 +6,7 @@
 // numbered 0, 1, 2 ... in file order. It also keeps the selected level and the persisted
 // highest level cleared ("SAVED_LEVEL").
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,14 @@ public:
     // layers' pop-in delays are reckoned from those values.
     static constexpr float kMaxLevelCoordinate = 1000.0f;
     static constexpr int kMaxLayerIndex = 1000;
+    // A level is at most this big: well above the largest shipped one (162 tiles, 5 layers), and
+    // small enough to open at once and play at full speed.
+    static constexpr int kMaxTiles = 1000;
+    static constexpr std::size_t kMaxLayers = 64;
+    // Files the loader reads: a level file of kMaxTiles tiles is about 50 KiB, the list of 150
+    // levels 7 KiB.
+    static constexpr std::size_t kMaxLevelFileBytes = 64u << 10;
+    static constexpr std::size_t kMaxLevelListBytes = 64u << 10;
 
     static LevelManager* Instance();
 
@@ -60,8 +69,13 @@ public:
     void Initialize();
 
     std::optional<LevelData> GetData(int level) const;
-    // The level's file, read and checked (at least one tile, positions and layer indexes within
-    // the bounds above); none, with a log line, when there is no such level or file or it fails.
+    // Why a level of this data is not played ("has no tiles", "is damaged: ..."), or none: no tiles, a tile count that is no whole
+    // number of sets of three (a tile would be left over), more tiles or layers than the caps
+    // above, or positions and layer indexes beyond the bounds of a sound file. levelcheck asks the
+    // same.
+    static std::optional<std::string> Refusal(const BData& data);
+    // The level's file, read and checked (Refusal); none, with a log line, when there is no such
+    // level or file or it is refused.
     std::optional<BData> GetLevelJSonData(int level);
     // The level's board, built and initialized (hidden) with what the play scene gives it, or null.
     Board* GetBoardFromJSon(int level, BoardSetup setup = {});

@@ -91,7 +91,7 @@ std::optional<SaveInfo> SaveProcessManager::LoadFromJSon() {
     Flush();
     const engine::Storage& storage = engine::World::Current().storage();
     if (!storage.Exists(kSaveFileName)) return std::nullopt;
-    const std::optional<std::string> text = storage.ReadAll(kSaveFileName);
+    const std::optional<std::string> text = storage.ReadAll(kSaveFileName, kMaxSaveFileBytes);
     std::optional<SaveInfo> info;
     if (text) info = engine::FromJson<SaveInfo>(*text, kSaveFileName);
     if (!info) engine::Log(std::string("Ignoring the unreadable snapshot ") + kSaveFileName);

@@ -33,6 +33,9 @@ class SaveProcessManager : public engine::Component {
 public:
     // The snapshot's name in the persistent data folder.
     static constexpr const char* kSaveFileName = "saveinfo.json";
+    // The snapshot is read only up to this size: a level of the most tiles a level may have
+    // (1,000) writes about 90 KiB.
+    static constexpr std::size_t kMaxSaveFileBytes = 128u << 10;
 
     // The single manager, found among the loaded objects (it lives on the persistent start-up
     // object with the other managers).
