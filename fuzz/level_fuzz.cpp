@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     engine::LogCapture log;
     const std::optional<Lumiq::BData> read = levels->GetLevelJSonData(1);
-    Lumiq::Board* board = levels->GetBoardFromJSon(1);
+    Lumiq::BoardSetup setup;
+    setup.patterns = play->Patterns;
+    Lumiq::Board* board = levels->GetBoardFromJSon(1, setup);
     fuzz::Check(read.has_value() == (board != nullptr), "the reader and the board builder disagree", &log);
     if (!board) {
         fuzz::Check(!log.Lines().empty(), "a level file was refused without a log line", &log);
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(anyFree, "no tile of the board can be taken", &log);
 
     // The board in play for a few frames: placed, shown, drawn, its colliders in the physics.
-    play->PlaceLevel(board);
+    board->transform()->SetParent(play->PlayArea->transform(), false);
     board->Show(true);
     fw.Step(3);
     // Gone again before the next input, so that each input starts from the same scene.

@@ -32,7 +32,7 @@ void CheckTray(const Lumiq::SelectQueueGroup& tray, const Lumiq::Board& board, c
     for (const auto& slotRef : tray.QueueList) {
         const Lumiq::SelectQueue* slot = slotRef.Get();
         fuzz::Check(slot != nullptr, "a tray slot is gone", &log);
-        const Lumiq::Tile* tile = slot->OverlapTile.Get();
+        const Lumiq::Tile* tile = slot->OverlapTile();
         if (!tile) {
             gap = true;
             continue;
@@ -44,7 +44,7 @@ void CheckTray(const Lumiq::SelectQueueGroup& tray, const Lumiq::Board& board, c
     }
     fuzz::Check(static_cast<int>(inSlots.size()) <= tray.GetAllowQueueCount(), "more tiles than open slots", &log);
     std::set<const Lumiq::Tile*> listed;
-    for (const auto& ref : tray.TileList) listed.insert(ref.Get());
+    for (const auto& ref : tray.TileList()) listed.insert(ref.Get());
     fuzz::Check(listed == inSlots, "the tray's tile list and its slots disagree", &log);
 }
 
@@ -53,6 +53,7 @@ void CheckLevel(const Lumiq::PlayController& play, const engine::LogCapture& log
     const Lumiq::SelectQueueGroup* tray = play.QueueGroup();
     fuzz::Check(board && tray, "the play scene has no board or no tray", &log);
     CheckTray(*tray, *board, log);
+    for (const std::string& rule : board->Model().BrokenRules(false)) fuzz::Check(false, ("the rules do not hold: " + rule).c_str(), &log);
     bool canTake = false;
     for (const auto& ref : board->TileList()) {
         const Lumiq::Tile* tile = ref.Get();
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(log.Contains("Ignoring the unreadable snapshot saveinfo.json"),
                     "an unreadable snapshot was ignored without its log line", &log);
         fuzz::Check(!saves->IsExistPrevData(level), "an unreadable snapshot counts as saved", &log);
-        fuzz::Check(!saves->ResumableSaveData(level, *play->CurrentBoard(), *play->QueueGroup(), play->Patterns.size()),
+        fuzz::Check(!saves->ResumableSaveData(level, play->CurrentBoard()->Model(), play->Patterns.size()),
                     "an unreadable snapshot was resumed", &log);
         return 0;
     }
