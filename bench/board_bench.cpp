@@ -179,16 +179,24 @@ void PlayAThird(Lumiq::Board& board) {
     }
 }
 
-// During play some tiles stand in the tray and some are gone; the board shows the rest.
-void BM_UpdateLayers_MidPlay(benchmark::State& state) {
-    BoardWorld w;
+// The largest shipped level, opened and played a third of the way; null (the benchmark told
+// why) when no level opens.
+Lumiq::Board* MidPlay(BoardWorld& w, benchmark::State& state) {
     const BoardWorld::Largest largest = w.FindLargest();
     Lumiq::Board* board = largest.level > 0 ? w.Open(largest.level) : nullptr;
     if (board == nullptr) {
         state.SkipWithError("no shipped level could be opened");
-        return;
+        return nullptr;
     }
     PlayAThird(*board);
+    return board;
+}
+
+// During play some tiles stand in the tray and some are gone; the board shows the rest.
+void BM_UpdateLayers_MidPlay(benchmark::State& state) {
+    BoardWorld w;
+    Lumiq::Board* board = MidPlay(w, state);
+    if (board == nullptr) return;
     for (auto _ : state) board->UpdateLayers();
     state.counters["tiles"] = static_cast<double>(board->TileList().size());
     state.counters["taken"] = static_cast<double>(board->Model().UsedCount());
@@ -201,13 +209,8 @@ BENCHMARK(BM_UpdateLayers_MidPlay)->Unit(benchmark::kMicrosecond);
 // of a game.
 void BM_TakeAndUndo_MidPlay(benchmark::State& state) {
     BoardWorld w;
-    const BoardWorld::Largest largest = w.FindLargest();
-    Lumiq::Board* board = largest.level > 0 ? w.Open(largest.level) : nullptr;
-    if (board == nullptr) {
-        state.SkipWithError("no shipped level could be opened");
-        return;
-    }
-    PlayAThird(*board);
+    Lumiq::Board* board = MidPlay(w, state);
+    if (board == nullptr) return;
     Lumiq::PlayModel& model = board->Model();
     const std::vector<int> free = model.FreeTiles();
     if (free.empty() || model.IsTrayFull()) {
