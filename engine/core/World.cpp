@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/FrameLog.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
@@ -305,13 +306,17 @@ bool World::Step() {
     // 9. Free what was destroyed during the frame, then load a requested scene, so that code
     //    that destroyed something earlier in the frame finds it gone.
     FreeRetired();
-    if (!pendingScene_.empty()) frameChanged_ = true;
+    const bool loadsScene = !pendingScene_.empty();
+    if (loadsScene) frameChanged_ = true;
     DoSceneLoad();
     inFrame_ = false;
 
     // 10. Draw what the frame produced, if it differs from what is on screen.
     render_->Render();
-    if (render_->lastFrameDrawn()) frameChanged_ = true;
+    if (render_->lastFrameDrawn()) {
+        frameChanged_ = true;
+        FrameLog::Present(frameCount_, loadsScene);
+    }
 
     idle_ = !frameChanged_ && !clockRead_ && !NeedsNextFrame();
     return !quitRequested_;

@@ -23,6 +23,36 @@ bool EntryLess(const E& a, const E& b) {
     return a.seq < b.seq;
 }
 
+// The output pixels a quad touches: its rectangle turned about its centre, and a pixel more on
+// every side for the filtering at its edges.
+struct PixelBox {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    bool empty = true;
+    void Add(const Quad& q) {
+        float halfW = q.dst.w * 0.5f, halfH = q.dst.h * 0.5f;
+        if (q.rotation != 0.0f) {
+            const float radians = q.rotation * 3.14159265358979f / 180.0f;
+            const float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+            const float w = halfW * c + halfH * s, h = halfW * s + halfH * c;
+            halfW = w;
+            halfH = h;
+        }
+        const float cx = q.dst.x + q.dst.w * 0.5f, cy = q.dst.y + q.dst.h * 0.5f;
+        Add(cx - halfW - 1.0f, cy - halfH - 1.0f, cx + halfW + 1.0f, cy + halfH + 1.0f);
+    }
+    void Add(float l, float t, float r, float b) {
+        if (empty) {
+            left = l, top = t, right = r, bottom = b;
+            empty = false;
+            return;
+        }
+        left = std::min(left, l), top = std::min(top, t), right = std::max(right, r), bottom = std::max(bottom, b);
+    }
+    bool Overlaps(const Rect& r) const {
+        return !empty && left < r.x + r.w && right > r.x && top < r.y + r.h && bottom > r.y;
+    }
+};
+
 template <class E, class T>
 void EraseEntry(std::vector<E>& list, T* item) {
     const Handle h = item->GetHandle();
@@ -170,17 +200,67 @@ void RenderSystem::Render() {
         if (right < width) g.FillRect({right, 0.0f, width - right, viewport.h}, background);
     }
 
-    lastDrawn_ = out.NeedsRedraw() || framesDrawn_ == 0 || !(background == shownClear_) ||
-                 outputWidth != shownWidth_ || outputHeight != shownHeight_ || frame_ != shown_;
+    const bool sameOutput = framesDrawn_ > 0 && !out.NeedsRedraw() && background == shownClear_ &&
+                            outputWidth == shownWidth_ && outputHeight == shownHeight_;
+    lastDrawn_ = !sameOutput || frame_ != shown_;
     if (!lastDrawn_) return;
-    out.BeginFrame(background);
-    for (const Quad& q : frame_) out.Draw(q);
+    lastArea_ = {0.0f, 0.0f, static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
+    bool partial = false;
+    if (sameOutput && out.KeepsLastFrame()) {
+        const Rect changed = ChangedArea(outputWidth, outputHeight);
+        partial = changed.w * changed.h <= kMaxPartialShare * lastArea_.w * lastArea_.h;
+        if (partial) lastArea_ = changed;
+    }
+    if (partial && (lastArea_.w <= 0.0f || lastArea_.h <= 0.0f)) {
+        // What changed lies off the output: nothing to draw, nothing to present.
+        lastDrawn_ = false;
+        std::swap(shown_, frame_);
+        return;
+    }
+    if (partial) {
+        out.BeginPartialFrame(background, lastArea_);
+        for (const Quad& q : frame_) {
+            PixelBox box;
+            box.Add(q);
+            if (box.Overlaps(lastArea_)) out.Draw(q);
+        }
+        ++partialFramesDrawn_;
+    } else {
+        out.BeginFrame(background);
+        for (const Quad& q : frame_) out.Draw(q);
+    }
     out.EndFrame();
     ++framesDrawn_;
     std::swap(shown_, frame_);
     shownClear_ = background;
     shownWidth_ = outputWidth;
     shownHeight_ = outputHeight;
+}
+
+Rect RenderSystem::ChangedArea(int outputWidth, int outputHeight) const {
+    PixelBox box;
+    if (frame_.size() == shown_.size()) {
+        for (std::size_t i = 0; i < frame_.size(); ++i) {
+            if (frame_[i] == shown_[i]) continue;
+            box.Add(frame_[i]);
+            box.Add(shown_[i]);
+        }
+    } else {
+        // Quads came or went: what lies between the common beginning and the common end changed.
+        std::size_t head = 0;
+        const std::size_t shorter = std::min(frame_.size(), shown_.size());
+        while (head < shorter && frame_[head] == shown_[head]) ++head;
+        std::size_t tail = 0;
+        while (tail < shorter - head && frame_[frame_.size() - 1 - tail] == shown_[shown_.size() - 1 - tail]) ++tail;
+        for (std::size_t i = head; i < frame_.size() - tail; ++i) box.Add(frame_[i]);
+        for (std::size_t i = head; i < shown_.size() - tail; ++i) box.Add(shown_[i]);
+    }
+    if (box.empty) return {};
+    const float left = std::max(0.0f, std::floor(box.left)), top = std::max(0.0f, std::floor(box.top));
+    const float right = std::min(static_cast<float>(outputWidth), std::ceil(box.right));
+    const float bottom = std::min(static_cast<float>(outputHeight), std::ceil(box.bottom));
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
 }
 
 void RenderSystem::DrawSprites(IGraphics& g, const Camera& camera, const Rect& viewport, int outputHeight) {

@@ -18,7 +18,9 @@
 // A frame is first collected (the quads every renderer and graphic would submit), then compared
 // with the last one drawn: when it is the same picture on an output of the same size that kept
 // it, nothing is drawn and nothing presented. So a scene at rest costs the walk, not the
-// drawing, and the world can tell that the frame changed nothing.
+// drawing, and the world can tell that the frame changed nothing. When only a part changed and
+// the output keeps its last frame (SDL's software renderer), only the rectangle around what
+// changed is drawn again and presented: a popping tile or a fading label costs its own pixels.
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,12 @@ public:
     // Whether the last Render drew and presented a frame.
     bool lastFrameDrawn() const { return lastDrawn_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Of those, the frames that drew only the part that changed.
+    std::uint64_t partialFramesDrawn() const { return partialFramesDrawn_; }
+    // The area of the output the last frame drew again (its whole size for a whole frame).
+    const Rect& lastDrawnArea() const { return lastArea_; }
+    // A part that changed larger than this share of the output is drawn as a whole frame.
+    static constexpr float kMaxPartialShare = 0.5f;
 
     // The game area in window pixels with the origin at the bottom left (as Input reports).
     Rect Viewport() const;
@@ -90,6 +98,8 @@ private:
     void DrawCanvases(IGraphics& g, const Rect& viewport, int outputHeight);
     void SortSprites();
     void SortCanvases();
+    // The rectangle around everything that differs between the last frame drawn and this one.
+    Rect ChangedArea(int outputWidth, int outputHeight) const;
 
     World& world_;
     std::vector<Entry<SpriteRenderer>> sprites_;
@@ -109,6 +119,8 @@ private:
     int shownHeight_ = -1;
     bool lastDrawn_ = false;
     std::uint64_t framesDrawn_ = 0;
+    std::uint64_t partialFramesDrawn_ = 0;
+    Rect lastArea_;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/backends/sdl/SdlRendererChoice.h"
 #include "engine/backends/sdl/SdlSystem.h"
+#include "engine/core/FrameLog.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 
@@ -256,8 +257,9 @@ double SdlBackend::NextFrameDelta(int targetFrameRate) {
     // expose then has that picture drawn again on screen.
     const std::uint64_t presents = graphics_->Stats().framesPresented;
     if (window_ && !shown_ && presents > 0) {
-        SDL_ShowWindow(window_);
+        SDL_ShowWindow(window_);  // returns once the window system has mapped it
         shown_ = true;
+        FrameLog::Shown();
     }
     const bool presented = presents != presentsSeen_;
     presentsSeen_ = presents;

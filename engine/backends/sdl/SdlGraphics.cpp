@@ -150,6 +150,8 @@ struct SdlGraphics::Impl {
     int currentPage = -1;
     bool vsync = false;
     bool contentLost = false;
+    bool partial = false;   // the frame under way redraws `area` only
+    SDL_Rect area{};
     bool keepPixels = false;
     std::vector<Uint32> framePixels;
     int frameWidth = 0;
@@ -492,9 +494,28 @@ TextureInfo SdlGraphics::Info(TextureId id) const {
     return {it->second.width, it->second.height, true};
 }
 
+bool SdlGraphics::KeepsLastFrame() const { return impl_->renderer && impl_->software; }
+
+void SdlGraphics::BeginPartialFrame(Color clear, const Rect& area) {
+    Impl& m = *impl_;
+    if (!m.renderer || !m.software) return BeginFrame(clear);
+    RefreshOutputSize();
+    m.partial = true;
+    m.area = {static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w), static_cast<int>(area.h)};
+    SDL_RenderSetClipRect(m.renderer, &m.area);
+    SDL_SetRenderDrawColor(m.renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(m.renderer, &m.area);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    m.quads = 0;
+    m.textureChanges = 0;
+    m.lastTexture = nullptr;
+}
+
 void SdlGraphics::BeginFrame(Color clear) {
     Impl& m = *impl_;
     if (!m.renderer) return;
+    m.partial = false;
     RefreshOutputSize();
     SDL_SetRenderDrawColor(m.renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_RenderClear(m.renderer);
@@ -561,7 +582,15 @@ void SdlGraphics::EndFrame() {
             m.LogOnce("readpixels", std::string("Graphics: cannot read the frame back: ") + SDL_GetError());
         }
     }
-    SDL_RenderPresent(m.renderer);
+    if (m.partial) {
+        // Only the area that was drawn again goes to the screen.
+        SDL_RenderSetClipRect(m.renderer, nullptr);
+        SDL_RenderFlush(m.renderer);
+        if (SDL_Window* window = SDL_RenderGetWindow(m.renderer)) SDL_UpdateWindowSurfaceRects(window, &m.area, 1);
+        m.partial = false;
+    } else {
+        SDL_RenderPresent(m.renderer);
+    }
     m.contentLost = false;
     m.stats.quadsLastFrame = m.quads;
     m.stats.textureChangesLastFrame = m.textureChanges;

@@ -54,6 +54,9 @@ public:
     void Release(TextureId id) override;
     TextureInfo Info(TextureId id) const override;
     void BeginFrame(Color clear) override;
+    // The software renderer draws into the window's own surface, which keeps the last frame.
+    bool KeepsLastFrame() const override;
+    void BeginPartialFrame(Color clear, const Rect& area) override;
     void FillRect(const Rect& dst, Color color) override;
     void Draw(const Quad& quad) override;
     void EndFrame() override;
