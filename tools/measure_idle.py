@@ -333,6 +333,7 @@ def main():
     parser.add_argument("--starts", type=int, default=9)
     parser.add_argument("--no-banner", action="store_true", help="no banner list (it cannot be fetched)")
     parser.add_argument("--no-peers", action="store_true")
+    parser.add_argument("--no-play", action="store_true", help="leave out the bot's play of the largest level")
     parser.add_argument("--json", action="store_true")
     options = parser.parse_args()
 
@@ -355,7 +356,7 @@ def main():
         for _ in range(options.rounds):
             report["rounds"].append(one_round(lumiq, level, banner_url, options.window, peers))
         report["starts"] = [start_to_first_picture(lumiq, banner_url) for _ in range(options.starts)]
-        report["play"] = play(lumiq, level, banner_url)
+        report["play"] = None if options.no_play else play(lumiq, level, banner_url)
     finally:
         server.close()
     report["machine"]["load_after"] = os.getloadavg()
@@ -372,9 +373,10 @@ def main():
     report["figures"] = figures
     report["start_ms"] = summary([s["first_picture_ms"] for s in report["starts"]])
     p = report["play"]
-    p["p50_ms"], p["p99_ms"] = percentile(p["intervals_ms"], 0.5), percentile(p["intervals_ms"], 0.99)
-    p["max_ms"] = max(p["intervals_ms"]) if p["intervals_ms"] else None
-    p["over_33_ms"] = sum(1 for v in p["intervals_ms"] if v > 33.0)
+    if p:
+        p["p50_ms"], p["p99_ms"] = percentile(p["intervals_ms"], 0.5), percentile(p["intervals_ms"], 0.99)
+        p["max_ms"] = max(p["intervals_ms"]) if p["intervals_ms"] else None
+        p["over_33_ms"] = sum(1 for v in p["intervals_ms"] if v > 33.0)
 
     if options.json:
         print(json.dumps(report, indent=2))
@@ -383,8 +385,10 @@ def main():
         print(f"{name:16s} at rest {f['rest_cpu_percent']['median']:6.2f} % {f['rest_wakeups_per_s']['median']:7.1f}/s"
               f"   minimized {f['minimized_cpu_percent']['median']:6.2f} % {f['minimized_wakeups_per_s']['median']:7.1f}/s"
               f"   peak {f['peak_rss_mb']['median']:.1f} MB")
-    print(f"start to first picture: median {report['start_ms']['median']:.1f} ms")
-    print(f"playing level {level}: peak {p['peak_rss_mb']:.1f} MB, present intervals p50 {p['p50_ms']} ms, "
+    if report["start_ms"]:
+        print(f"start to first picture: median {report['start_ms']['median']:.1f} ms")
+    if p:
+        print(f"playing level {level}: peak {p['peak_rss_mb']:.1f} MB, present intervals p50 {p['p50_ms']} ms, "
           f"p99 {p['p99_ms']} ms, max {p['max_ms']} ms, {p['over_33_ms']} over 33 ms ({p['renderer']})")
 
 

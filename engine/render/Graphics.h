@@ -108,10 +108,10 @@ public:
     // True when the output lost the last presented frame (the window was exposed or restored):
     // the next frame is drawn even if it shows the same. Drawing a frame clears it.
     virtual bool NeedsRedraw() const { return false; }
-    // Whether the output keeps the last presented frame, so that a frame may redraw a part of it:
-    // BeginPartialFrame starts one that changes only `area` (output pixels, whole numbers),
-    // clearing it, and EndFrame then presents only that area. The quads are submitted as for a
-    // whole frame (those outside the area may be left out).
+    // Whether the output keeps the last presented frame, so that a frame may redraw parts of it:
+    // instead of BeginFrame, each part starts with BeginPartialFrame (output pixels, whole
+    // numbers), which clears `area`; the quads that follow are drawn clipped to it, and EndFrame
+    // presents only the areas of the frame. Quads outside an area may be left out.
     virtual bool KeepsLastFrame() const { return false; }
     virtual void BeginPartialFrame(Color clear, const Rect& area) {
         (void)area;

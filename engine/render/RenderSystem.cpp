@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -204,25 +206,30 @@ void RenderSystem::Render() {
                             outputWidth == shownWidth_ && outputHeight == shownHeight_;
     lastDrawn_ = !sameOutput || frame_ != shown_;
     if (!lastDrawn_) return;
-    lastArea_ = {0.0f, 0.0f, static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
+    const Rect whole{0.0f, 0.0f, static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
+    lastAreas_.assign(1, whole);
     bool partial = false;
     if (sameOutput && out.KeepsLastFrame()) {
-        const Rect changed = ChangedArea(outputWidth, outputHeight);
-        partial = changed.w * changed.h <= kMaxPartialShare * lastArea_.w * lastArea_.h;
-        if (partial) lastArea_ = changed;
+        std::vector<Rect> changed = ChangedAreas(outputWidth, outputHeight);
+        float area = 0.0f;
+        for (const Rect& r : changed) area += r.w * r.h;
+        partial = area <= kMaxPartialShare * whole.w * whole.h;
+        if (partial) lastAreas_ = std::move(changed);
     }
-    if (partial && (lastArea_.w <= 0.0f || lastArea_.h <= 0.0f)) {
+    if (partial && lastAreas_.empty()) {
         // What changed lies off the output: nothing to draw, nothing to present.
         lastDrawn_ = false;
         std::swap(shown_, frame_);
         return;
     }
     if (partial) {
-        out.BeginPartialFrame(background, lastArea_);
-        for (const Quad& q : frame_) {
-            PixelBox box;
-            box.Add(q);
-            if (box.Overlaps(lastArea_)) out.Draw(q);
+        for (const Rect& area : lastAreas_) {
+            out.BeginPartialFrame(background, area);
+            for (const Quad& q : frame_) {
+                PixelBox box;
+                box.Add(q);
+                if (box.Overlaps(area)) out.Draw(q);
+            }
         }
         ++partialFramesDrawn_;
     } else {
@@ -237,13 +244,22 @@ void RenderSystem::Render() {
     shownHeight_ = outputHeight;
 }
 
-Rect RenderSystem::ChangedArea(int outputWidth, int outputHeight) const {
-    PixelBox box;
+std::vector<Rect> RenderSystem::ChangedAreas(int outputWidth, int outputHeight) const {
+    // Many changes at once (a theme, a scene) are one area; a few are kept apart.
+    constexpr std::size_t kMaxBoxes = 64;
+    std::vector<PixelBox> boxes;
+    PixelBox all;
+    const auto add = [&](const Quad& q) {
+        PixelBox box;
+        box.Add(q);
+        all.Add(box.left, box.top, box.right, box.bottom);
+        if (boxes.size() <= kMaxBoxes) boxes.push_back(box);
+    };
     if (frame_.size() == shown_.size()) {
         for (std::size_t i = 0; i < frame_.size(); ++i) {
             if (frame_[i] == shown_[i]) continue;
-            box.Add(frame_[i]);
-            box.Add(shown_[i]);
+            add(frame_[i]);
+            add(shown_[i]);
         }
     } else {
         // Quads came or went: what lies between the common beginning and the common end changed.
@@ -252,15 +268,41 @@ Rect RenderSystem::ChangedArea(int outputWidth, int outputHeight) const {
         while (head < shorter && frame_[head] == shown_[head]) ++head;
         std::size_t tail = 0;
         while (tail < shorter - head && frame_[frame_.size() - 1 - tail] == shown_[shown_.size() - 1 - tail]) ++tail;
-        for (std::size_t i = head; i < frame_.size() - tail; ++i) box.Add(frame_[i]);
-        for (std::size_t i = head; i < shown_.size() - tail; ++i) box.Add(shown_[i]);
+        for (std::size_t i = head; i < frame_.size() - tail; ++i) add(frame_[i]);
+        for (std::size_t i = head; i < shown_.size() - tail; ++i) add(shown_[i]);
     }
-    if (box.empty) return {};
-    const float left = std::max(0.0f, std::floor(box.left)), top = std::max(0.0f, std::floor(box.top));
-    const float right = std::min(static_cast<float>(outputWidth), std::ceil(box.right));
-    const float bottom = std::min(static_cast<float>(outputHeight), std::ceil(box.bottom));
-    if (right <= left || bottom <= top) return {};
-    return {left, top, right - left, bottom - top};
+    if (all.empty) return {};
+    if (boxes.size() > kMaxBoxes) boxes.assign(1, all);
+    // Merge boxes that overlap or whose union costs no more than the two apart; then, while there
+    // are too many, the pair whose union adds the least.
+    const auto area = [](const PixelBox& b) { return (b.right - b.left) * (b.bottom - b.top); };
+    const auto merged = [](PixelBox a, const PixelBox& b) {
+        a.Add(b.left, b.top, b.right, b.bottom);
+        return a;
+    };
+    for (bool again = true; again && boxes.size() > 1;) {
+        again = false;
+        std::size_t bestI = 0, bestJ = 0;
+        float bestCost = std::numeric_limits<float>::infinity();
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const float cost = area(merged(boxes[i], boxes[j])) - area(boxes[i]) - area(boxes[j]);
+                if (cost < bestCost) bestCost = cost, bestI = i, bestJ = j;
+            }
+        if (bestCost <= 0.0f || boxes.size() > kMaxPartialAreas) {
+            boxes[bestI] = merged(boxes[bestI], boxes[bestJ]);
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestJ));
+            again = true;
+        }
+    }
+    std::vector<Rect> out;
+    for (const PixelBox& box : boxes) {
+        const float left = std::max(0.0f, std::floor(box.left)), top = std::max(0.0f, std::floor(box.top));
+        const float right = std::min(static_cast<float>(outputWidth), std::ceil(box.right));
+        const float bottom = std::min(static_cast<float>(outputHeight), std::ceil(box.bottom));
+        if (right > left && bottom > top) out.push_back({left, top, right - left, bottom - top});
+    }
+    return out;
 }
 
 void RenderSystem::DrawSprites(IGraphics& g, const Camera& camera, const Rect& viewport, int outputHeight) {

@@ -56,10 +56,12 @@ public:
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     // Of those, the frames that drew only the part that changed.
     std::uint64_t partialFramesDrawn() const { return partialFramesDrawn_; }
-    // The area of the output the last frame drew again (its whole size for a whole frame).
-    const Rect& lastDrawnArea() const { return lastArea_; }
-    // A part that changed larger than this share of the output is drawn as a whole frame.
+    // The areas of the output the last frame drew again (one, the whole output, for a whole frame).
+    const std::vector<Rect>& lastDrawnAreas() const { return lastAreas_; }
+    // Parts that changed covering more than this share of the output are drawn as a whole frame.
     static constexpr float kMaxPartialShare = 0.5f;
+    // At most this many separate areas are drawn again; more are merged.
+    static constexpr std::size_t kMaxPartialAreas = 4;
 
     // The game area in window pixels with the origin at the bottom left (as Input reports).
     Rect Viewport() const;
@@ -98,8 +100,8 @@ private:
     void DrawCanvases(IGraphics& g, const Rect& viewport, int outputHeight);
     void SortSprites();
     void SortCanvases();
-    // The rectangle around everything that differs between the last frame drawn and this one.
-    Rect ChangedArea(int outputWidth, int outputHeight) const;
+    // Rectangles around everything that differs between the last frame drawn and this one.
+    std::vector<Rect> ChangedAreas(int outputWidth, int outputHeight) const;
 
     World& world_;
     std::vector<Entry<SpriteRenderer>> sprites_;
@@ -120,7 +122,7 @@ private:
     bool lastDrawn_ = false;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t partialFramesDrawn_ = 0;
-    Rect lastArea_;
+    std::vector<Rect> lastAreas_;
 };
 
 }  // namespace engine

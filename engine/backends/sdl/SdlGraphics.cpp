@@ -150,8 +150,8 @@ struct SdlGraphics::Impl {
     int currentPage = -1;
     bool vsync = false;
     bool contentLost = false;
-    bool partial = false;   // the frame under way redraws `area` only
-    SDL_Rect area{};
+    bool partial = false;          // the frame under way redraws `areas` only
+    std::vector<SDL_Rect> areas;
     bool keepPixels = false;
     std::vector<Uint32> framePixels;
     int frameWidth = 0;
@@ -499,17 +499,22 @@ bool SdlGraphics::KeepsLastFrame() const { return impl_->renderer && impl_->soft
 void SdlGraphics::BeginPartialFrame(Color clear, const Rect& area) {
     Impl& m = *impl_;
     if (!m.renderer || !m.software) return BeginFrame(clear);
-    RefreshOutputSize();
-    m.partial = true;
-    m.area = {static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w), static_cast<int>(area.h)};
-    SDL_RenderSetClipRect(m.renderer, &m.area);
+    if (!m.partial) {  // the frame's first area
+        RefreshOutputSize();
+        m.partial = true;
+        m.areas.clear();
+        m.quads = 0;
+        m.textureChanges = 0;
+        m.lastTexture = nullptr;
+    }
+    const SDL_Rect rect{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
+                        static_cast<int>(area.h)};
+    m.areas.push_back(rect);
+    SDL_RenderSetClipRect(m.renderer, &rect);
     SDL_SetRenderDrawColor(m.renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(m.renderer, &m.area);
+    SDL_RenderFillRect(m.renderer, &rect);
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
-    m.quads = 0;
-    m.textureChanges = 0;
-    m.lastTexture = nullptr;
 }
 
 void SdlGraphics::BeginFrame(Color clear) {
@@ -586,7 +591,8 @@ void SdlGraphics::EndFrame() {
         // Only the area that was drawn again goes to the screen.
         SDL_RenderSetClipRect(m.renderer, nullptr);
         SDL_RenderFlush(m.renderer);
-        if (SDL_Window* window = SDL_RenderGetWindow(m.renderer)) SDL_UpdateWindowSurfaceRects(window, &m.area, 1);
+        if (SDL_Window* window = SDL_RenderGetWindow(m.renderer))
+            SDL_UpdateWindowSurfaceRects(window, m.areas.data(), static_cast<int>(m.areas.size()));
         m.partial = false;
     } else {
         SDL_RenderPresent(m.renderer);

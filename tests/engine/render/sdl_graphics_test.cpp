@@ -142,6 +142,7 @@ TEST_F(SdlOffscreenTest, OnlyThePartThatChangedIsDrawnAgainAndTheScreenIsTheWhol
     MakeCamera({0, 0, -10}, 5.0f, blue);
     MakeSprite(WriteSvg(dir, "red", "#ff0000"));
     SpriteRenderer* green = MakeSprite(WriteSvg(dir, "green", "#00ff00"), 1, {0.5f, 0.0f, 0.0f});
+    SpriteRenderer* far = MakeSprite(WriteSvg(dir, "white", "#ffffff"), 0, {-2.0f, -3.5f, 0.0f});
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>();
@@ -152,13 +153,16 @@ TEST_F(SdlOffscreenTest, OnlyThePartThatChangedIsDrawnAgainAndTheScreenIsTheWhol
     RenderSystem& render = world->render();
     ASSERT_EQ(render.framesDrawn(), 1u);
 
-    // The green tile turns and moves over the red one and off it.
+    // The green tile turns and moves over the red one and off it; far below, a tile dims.
     green->transform()->SetRotation(30.0f);
     green->transform()->SetPosition({1.5f, 1.0f, 0.0f});
+    far->SetColor({0.5f, 0.5f, 0.5f, 0.5f});
     world->Step();
     EXPECT_EQ(render.partialFramesDrawn(), 1u);
-    const Rect area = render.lastDrawnArea();
-    EXPECT_LT(area.w * area.h, 540.0f * 960.0f * 0.2f) << "the two places of the tile, not the window";
+    EXPECT_GE(render.lastDrawnAreas().size(), 2u) << "places apart are drawn apart";
+    float area = 0.0f;
+    for (const Rect& r : render.lastDrawnAreas()) area += r.w * r.h;
+    EXPECT_LT(area, 540.0f * 960.0f * 0.2f) << "the two places of the tile, not the window";
     const std::vector<Color> partial = Pixels(backend->sdlGraphics());
 
     // The same picture drawn whole.
