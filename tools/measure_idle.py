@@ -118,20 +118,22 @@ def comm(pid):
 
 
 def sample(pid):
-    """(CPU seconds, voluntary switches, nonvoluntary switches, monotonic time) of a process."""
+    """CPU seconds of a process, each thread's voluntary and nonvoluntary switches, and the time."""
     fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
     cpu = (int(fields[11]) + int(fields[12])) / CLK_TCK
-    voluntary = nonvoluntary = 0
+    threads = {}
     for task in Path(f"/proc/{pid}/task").iterdir():
+        counts = [0, 0]
         try:
             for line in (task / "status").read_text().splitlines():
                 if line.startswith("voluntary_ctxt_switches"):
-                    voluntary += int(line.split()[1])
+                    counts[0] = int(line.split()[1])
                 elif line.startswith("nonvoluntary_ctxt_switches"):
-                    nonvoluntary += int(line.split()[1])
+                    counts[1] = int(line.split()[1])
         except OSError:
-            pass
-    return cpu, voluntary, nonvoluntary, time.monotonic()
+            continue
+        threads[task.name] = counts
+    return cpu, threads, time.monotonic()
 
 
 def peak_rss_mb(pid):
@@ -191,10 +193,13 @@ class Subject:
 
 
 def rates(before, after):
-    seconds = after[3] - before[3]
-    return {"cpu_percent": 100.0 * (after[0] - before[0]) / seconds,
-            "wakeups_per_s": (after[1] - before[1]) / seconds,
-            "preemptions_per_s": (after[2] - before[2]) / seconds}
+    """Per second over the window; a thread that ended during it is not counted, one that began is
+    counted from its start."""
+    seconds = after[2] - before[2]
+    voluntary = sum(n[0] - before[1].get(tid, [0, 0])[0] for tid, n in after[1].items())
+    nonvoluntary = sum(n[1] - before[1].get(tid, [0, 0])[1] for tid, n in after[1].items())
+    return {"cpu_percent": 100.0 * (after[0] - before[0]) / seconds, "wakeups_per_s": voluntary / seconds,
+            "preemptions_per_s": nonvoluntary / seconds}
 
 
 def measure_window(subjects, seconds):
@@ -253,13 +258,14 @@ def read_frame_log(path):
         parts = line.split()
         if len(parts) >= 2 and parts[1] == "shown":
             shown = int(parts[0]) / 1e6
-        elif len(parts) >= 3 and parts[1] == "present":
-            presents.append((int(parts[0]) / 1e6, int(parts[2]), len(parts) > 3 and parts[3] == "scene"))
+        elif len(parts) >= 4 and parts[1] == "present":
+            presents.append((int(parts[0]) / 1e6, int(parts[2]), parts[-1] == "scene", float(parts[3])))
     return shown, presents
 
 
 def start_to_first_picture(lumiq, banner_url):
     display = Display()
+    time.sleep(1.0)  # the window manager's own start is not ours to count
     data = Path(tempfile.mkdtemp(prefix="lumiq-start-"))
     log = data / "frames.log"
     try:
@@ -270,7 +276,7 @@ def start_to_first_picture(lumiq, banner_url):
         shown, presents = read_frame_log(log)
         if shown is None:
             raise RuntimeError("the window was never shown")
-        first = next(t for t, _, _ in presents if t >= shown)
+        first = next(p[0] for p in presents if p[0] >= shown)
         return {"first_picture_ms": (first - began) * 1000.0, "shown_ms": (shown - began) * 1000.0}
     finally:
         display.close()
@@ -297,16 +303,21 @@ def play(lumiq, level, banner_url):
         proc.stdout.close()
         wall = time.monotonic() - began
         _, presents = read_frame_log(log)
-        scene_frames = {f for _, f, scene in presents if scene}
-        intervals, loads = [], []
-        for (t0, f0, _), (t1, f1, _) in zip(presents, presents[1:]):
+        scene_frames = {p[1] for p in presents if p[2]}
+        intervals, loads, shares = [], [], []
+        for (t0, f0, _, _), (t1, f1, _, share) in zip(presents, presents[1:]):
             if f1 != f0 + 1:
                 continue  # the picture rested in between: not an interval between frames
             ms = (t1 - t0) * 1000.0
-            (loads if (f1 in scene_frames or f1 - 1 in scene_frames) else intervals).append(ms)
+            if f1 in scene_frames or f1 - 1 in scene_frames:
+                loads.append(ms)
+            else:
+                intervals.append(ms)
+                shares.append(share)
         renderer = next((line for line in out.splitlines() if line.startswith("Graphics: ")), "")
         return {"peak_rss_mb": usage.ru_maxrss / 1024.0, "wall_s": wall, "exit": proc.returncode, "cleared": f"Level cleared: {level}" in out,
-                "intervals_ms": intervals, "scene_load_intervals_ms": loads, "presents": len(presents),
+                "intervals_ms": intervals, "drawn_shares": shares, "scene_load_intervals_ms": loads,
+                "presents": len(presents), "partial_presents": sum(1 for p in presents if p[3] < 1.0),
                 "renderer": renderer}
     finally:
         display.close()

@@ -11,6 +11,7 @@ namespace {
 struct Record {
     std::int64_t micros = 0;
     std::uint64_t frame = 0;
+    double share = 1.0;
     enum class Kind { Present, PresentWithScene, Shown } kind = Kind::Present;
 };
 
@@ -30,8 +31,8 @@ public:
             if (r.kind == Record::Kind::Shown) {
                 std::fprintf(f, "%lld shown\n", static_cast<long long>(r.micros));
             } else {
-                std::fprintf(f, "%lld present %llu%s\n", static_cast<long long>(r.micros),
-                             static_cast<unsigned long long>(r.frame),
+                std::fprintf(f, "%lld present %llu %.4f%s\n", static_cast<long long>(r.micros),
+                             static_cast<unsigned long long>(r.frame), r.share,
                              r.kind == Record::Kind::PresentWithScene ? " scene" : "");
             }
         }
@@ -59,13 +60,13 @@ Recorder& TheRecorder() {
 
 bool FrameLog::enabled() { return TheRecorder().enabled(); }
 
-void FrameLog::Present(std::uint64_t frame, bool loadedScene) {
+void FrameLog::Present(std::uint64_t frame, double drawnShare, bool loadedScene) {
     if (!enabled()) return;
-    TheRecorder().Add({0, frame, loadedScene ? Record::Kind::PresentWithScene : Record::Kind::Present});
+    TheRecorder().Add({0, frame, drawnShare, loadedScene ? Record::Kind::PresentWithScene : Record::Kind::Present});
 }
 
 void FrameLog::Shown() {
-    if (enabled()) TheRecorder().Add({0, 0, Record::Kind::Shown});
+    if (enabled()) TheRecorder().Add({0, 0, 1.0, Record::Kind::Shown});
 }
 
 }  // namespace engine

@@ -5,9 +5,10 @@
 // file; then every presented frame, and the moment the window appeared, is kept in memory with
 // the monotonic clock's time and written to that file when the program ends:
 //
-//   <microseconds of CLOCK_MONOTONIC> present <frame number> [scene]   a frame was presented;
-//                                                                     "scene": it loaded a scene
-//   <microseconds> shown                                             the window is on screen
+//   <microseconds of CLOCK_MONOTONIC> present <frame number> <share> [scene]
+//        a frame was presented; <share>: the part of the output it drew again (1 for the whole),
+//        "scene": it loaded a scene
+//   <microseconds> shown                          the window is on screen
 
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@ namespace engine {
 class FrameLog {
 public:
     static bool enabled();
-    static void Present(std::uint64_t frame, bool loadedScene);
+    static void Present(std::uint64_t frame, double drawnShare, bool loadedScene);
     static void Shown();
 };
 

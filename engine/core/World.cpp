@@ -8,6 +8,7 @@
 #include "engine/core/FrameLog.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Prefs.h"
@@ -315,7 +316,13 @@ bool World::Step() {
     render_->Render();
     if (render_->lastFrameDrawn()) {
         frameChanged_ = true;
-        FrameLog::Present(frameCount_, loadsScene);
+        if (FrameLog::enabled()) {
+            const IGraphics& out = backend_.graphics();
+            const double whole = static_cast<double>(out.OutputWidth()) * out.OutputHeight();
+            double drawn = 0.0;
+            for (const Rect& r : render_->lastDrawnAreas()) drawn += static_cast<double>(r.w) * r.h;
+            FrameLog::Present(frameCount_, whole > 0.0 ? drawn / whole : 1.0, loadsScene);
+        }
     }
 
     idle_ = !frameChanged_ && !clockRead_ && !NeedsNextFrame();

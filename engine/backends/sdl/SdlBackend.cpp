@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "engine/backends/headless/HeadlessAudio.h"
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/backends/sdl/SdlRendererChoice.h"
@@ -85,7 +86,7 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
     if (!OpenWindow()) {
         probe.Cancel();
         graphics_ = std::make_unique<SdlGraphics>(nullptr, true);
-        audio_ = std::make_unique<SdlAudio>();
+        audio_ = std::make_unique<HeadlessAudio>(false);  // nothing will play: no device opened
         system_ = std::make_unique<SdlSystem>();
         return;
     }
@@ -111,7 +112,21 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
 }
 
 bool SdlBackend::OpenWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    // Only the displays the environment names are tried (and the console's own, KMS/DRM, last):
+    // SDL would try the others too, and their libraries print their complaints.
+    const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    std::string drivers;
+    if (std::getenv("DISPLAY")) drivers += "x11,";
+    if (std::getenv("WAYLAND_DISPLAY")) drivers += "wayland,";
+    drivers += "kmsdrm";
+    if (!chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (!chosen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
+        if (!chosen) {
+            failure_ = std::string("no display to open the window on (") + SDL_GetError() + ")";
+            return false;
+        }
         failure_ = std::string("cannot start video: ") + SDL_GetError();
         Log("SDL: " + failure_);
         return false;

@@ -25,6 +25,7 @@ namespace engine {
 
 class SdlGraphics;
 class SdlAudio;
+class IAudioDevice;
 class SdlSystem;
 
 struct SdlBackendOptions {
@@ -82,7 +83,7 @@ private:
     std::uint64_t presentsSeen_ = 0;  // frames presented when the last frame began
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlGraphics> graphics_;
-    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<IAudioDevice> audio_;  // SdlAudio, or a silent stand-in without a window
     std::unique_ptr<SdlSystem> system_;
     std::uint64_t lastCounter_ = 0;
     std::map<std::int64_t, int> fingers_;  // SDL finger id -> small id the game sees

@@ -326,7 +326,7 @@ SdlGraphics::SdlGraphics(SDL_Window* window, bool software) : impl_(std::make_un
         impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!impl_->renderer) {
-        Log(std::string("Graphics: cannot create a renderer: ") + SDL_GetError());
+        if (window) Log(std::string("Graphics: cannot create a renderer: ") + SDL_GetError());
         return;
     }
     SDL_RendererInfo info{};
