@@ -332,9 +332,10 @@ bool World::Step() {
 void World::WaitWhileHidden() {
     if (backend_.IsVisible()) return;
     while (!backend_.IsVisible() && !quitRequested_) {
-        backend_.WaitForEvent(web_->ActiveCount() > 0 ? kHiddenWebPoll : kForever);
+        const double waited = backend_.WaitForEvent(web_->ActiveCount() > 0 ? kHiddenWebPoll : kForever);
         web_->Poll();  // transfers go on; what awaits them resumes with the game
         if (!backend_.PollEvents(input_)) quitRequested_ = true;
+        if (!(waited > 0.0)) break;  // a backend that cannot wait must not be spun on
     }
     idle_ = false;  // what is on screen now must be drawn again
 }
