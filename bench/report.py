@@ -722,7 +722,8 @@ class Report:
           "is fixed (`ArrayControl::Seed(7)`).\n")
         w("- `BM_PlayFrame_Idle`: the board on screen, nothing touched"
           + (f" ({int(p.counter('BM_PlayFrame_Idle', 'objects') or 0)} objects, "
-             f"{int(p.counter('BM_PlayFrame_Idle', 'quads') or 0)} quads submitted)." if p.runs else "."))
+             f"{int(p.counter('BM_PlayFrame_Idle', 'quads') or 0)} quads in its picture; at rest the picture is "
+             "collected and found unchanged, and nothing is submitted)." if p.runs else "."))
         taps = p.stat("BM_PlayFrame_Playing", "taps")
         restarts = p.stat("BM_PlayFrame_Playing", "restarts")
         w("- `BM_PlayFrame_Playing`: 6000 frames (100 s of game time). A scripted player takes a free tile every "
@@ -761,7 +762,8 @@ class Report:
               + " Among the other frames are those that load the play scene again after a level ends (a new "
                 "board built and dealt), the game-over tumble and the break effects, which step Box2D with up to "
                 "one body per tile.\n")
-        w("Where the idle frame goes (perf, on this code): about half is drawing (some 30 % walking the canvas "
+        w("Where the idle frame goes (perf, on the code before frames at rest stopped being drawn; collecting the "
+          "picture walks the same trees): about half is drawing (some 30 % walking the canvas "
           "trees, 20 % sprites), a quarter the UI event system, a sixth component updates. Most of the canvas and "
           "event-system time is the same thing: `CanvasTree` looks up `Canvas`, `RectTransform` and `CanvasGroup` "
           "on every UI node with `dynamic_cast` on every walk (about 40 % of the frame is `dynamic_cast` and the "
@@ -868,6 +870,20 @@ class Report:
               f"{ms(max(play.get('scene_load_intervals_ms') or [0]))}). Median interval {ms(play.get('p50_ms'))}, "
               f"99th percentile {ms(play.get('p99_ms'))}, longest {ms(play.get('max_ms'))}, "
               f"{play.get('over_33_ms', 0)} over {LONG_FRAME_MS:.0f} ms. {play.get('renderer', '')}.\n")
+            intervals, shares = play.get("intervals_ms", []), play.get("drawn_shares", [])
+            if intervals and len(shares) == len(intervals):
+                slow = [i for i, v in enumerate(intervals) if v > PRESENT_P99_BUDGET_MS]
+                whole = [i for i, share in enumerate(shares) if share >= 0.999]
+                big = sum(1 for i in slow if shares[i] >= 0.25)
+                whole_ms = statistics.median([intervals[i] for i in whole]) if whole else None
+                load = self.idle.get("machine", {}).get("load_before") or [0.0]
+                w(f"Where the long intervals come from: {len(slow)} of {len(intervals)} intervals are longer than "
+                  f"{PRESENT_P99_BUDGET_MS:.0f} ms, {big} of them frames that drew a quarter of the window or more "
+                  f"again. {len(whole)} frames drew the whole window (a change spread over more than half of it: "
+                  f"the tray and the board at once, a fade), with a median interval of {ms(whole_ms)}: SDL's "
+                  "software blitter scaling some 500 pictures with linear filtering into 540 × 960, on a machine "
+                  f"whose load average was {load[0]:.1f} when the measurement began. With a GPU the renderer "
+                  "is OpenGL with vsync, which this machine cannot show.\n")
         w("How the game rests (engine, on this code): a frame is collected first (the quads every renderer "
           "would submit) and drawn only when it differs from the last one drawn; with SDL's software renderer "
           "only the rectangle around what changed is drawn again and presented. The world knows when nothing "
