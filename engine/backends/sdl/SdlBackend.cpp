@@ -278,14 +278,16 @@ double SdlBackend::NextFrameDelta(int targetFrameRate) {
     }
     const bool presented = presents != presentsSeen_;
     presentsSeen_ = presents;
+    // Frames that present are paced at their present (by vsync, or by the graphics' own wait),
+    // so that the pictures reach the screen evenly however long each took to draw; a frame that
+    // presents nothing is paced here.
+    graphics_->SetPresentInterval(targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0);
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (lastCounter_ == 0) {  // the first frame: nothing to measure yet
         lastCounter_ = now;
         return targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / 60.0;
     }
-    // A present that waited for vsync has paced the frame already; a frame that presented
-    // nothing has not.
-    if (targetFrameRate > 0 && !(presented && PacedByVsync(targetFrameRate))) {
+    if (targetFrameRate > 0 && !(presented && PacedAtPresent(targetFrameRate))) {
         const auto period = static_cast<std::uint64_t>(frequency / targetFrameRate);
         const std::uint64_t due = lastCounter_ + period;
         if (now < due) {
@@ -300,8 +302,8 @@ double SdlBackend::NextFrameDelta(int targetFrameRate) {
     return std::min(delta, kMaxFrameDelta);
 }
 
-bool SdlBackend::PacedByVsync(int targetFrameRate) const {
-    if (!graphics_->vsync()) return false;
+bool SdlBackend::PacedAtPresent(int targetFrameRate) const {
+    if (!graphics_->vsync()) return true;  // the graphics wait out the interval themselves
     SDL_DisplayMode mode{};
     const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return false;

@@ -72,8 +72,8 @@ public:
 private:
     int FingerIndex(std::int64_t sdlFinger, bool allocate);
     bool OpenWindow();
-    // Whether the display's refresh alone paces frames at `targetFrameRate`.
-    bool PacedByVsync(int targetFrameRate) const;
+    // Whether a frame that presented was paced at `targetFrameRate` by its present.
+    bool PacedAtPresent(int targetFrameRate) const;
 
     SdlBackendOptions options_;
     bool videoStarted_ = false;

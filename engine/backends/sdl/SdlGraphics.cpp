@@ -1,7 +1,9 @@
 #include "engine/backends/sdl/SdlGraphics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <map>
 #include <set>
 #include <sstream>
@@ -150,6 +152,8 @@ struct SdlGraphics::Impl {
     int currentPage = -1;
     bool vsync = false;
     bool contentLost = false;
+    double presentInterval = 0.0;  // seconds between presents without vsync
+    std::uint64_t lastPresent = 0; // performance counter at the last present
     bool partial = false;          // the frame under way redraws `areas` only
     std::vector<SDL_Rect> areas;
     bool keepPixels = false;
@@ -354,6 +358,7 @@ bool SdlGraphics::isSoftware() const { return impl_->software; }
 std::string SdlGraphics::rendererName() const { return impl_->name; }
 bool SdlGraphics::vsync() const { return impl_->vsync; }
 void SdlGraphics::MarkContentLost() { impl_->contentLost = true; }
+void SdlGraphics::SetPresentInterval(double seconds) { impl_->presentInterval = seconds > 0.0 ? seconds : 0.0; }
 bool SdlGraphics::NeedsRedraw() const { return impl_->contentLost; }
 
 void SdlGraphics::SetKeepFramePixels(bool keep) {
@@ -587,6 +592,14 @@ void SdlGraphics::EndFrame() {
             m.LogOnce("readpixels", std::string("Graphics: cannot read the frame back: ") + SDL_GetError());
         }
     }
+    if (!m.vsync && m.presentInterval > 0.0 && m.lastPresent != 0) {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const auto due = m.lastPresent + static_cast<std::uint64_t>(m.presentInterval * frequency);
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        if (now < due)
+            std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(due - now) / frequency));
+    }
+    m.lastPresent = SDL_GetPerformanceCounter();  // the interval runs from the present's start
     if (m.partial) {
         // Only the area that was drawn again goes to the screen.
         SDL_RenderSetClipRect(m.renderer, nullptr);
