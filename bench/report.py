@@ -881,9 +881,10 @@ class Report:
                   f"{PRESENT_P99_BUDGET_MS:.0f} ms, {big} of them frames that drew a quarter of the window or more "
                   f"again. {len(whole)} frames drew the whole window (a change spread over more than half of it: "
                   f"the tray and the board at once, a fade), with a median interval of {ms(whole_ms)}: SDL's "
-                  "software blitter scaling some 500 pictures with linear filtering into 540 × 960, on a machine "
-                  f"whose load average was {load[0]:.1f} when the measurement began. With a GPU the renderer "
-                  "is OpenGL with vsync, which this machine cannot show.\n")
+                  "software renderer drawing the whole board again, some 500 pictures into 540 × 960 (scaling "
+                  "them nearest-pixel instead of linearly made no difference in a trial), on a machine whose load "
+                  f"average was {load[0]:.1f} when the measurement began. With a GPU the renderer is OpenGL with "
+                  "vsync, which this machine cannot show.\n")
         w("How the game rests (engine, on this code): a frame is collected first (the quads every renderer "
           "would submit) and drawn only when it differs from the last one drawn; with SDL's software renderer "
           "only the rectangle around what changed is drawn again and presented. The world knows when nothing "
