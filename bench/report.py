@@ -40,6 +40,12 @@ START_BUDGET_MS = 300.0
 RSS_BUDGET_MB = 120.0
 SOLVER_BUDGET_MS = 100.0
 BANNER_BUDGET = 0.05
+IDLE_CPU_BUDGET = 0.5         # % of one core, at rest and minimized, in a real X window
+WAKEUP_BUDGET = 20.0          # per second, when nothing moves
+WINDOW_RSS_BUDGET = 80.0      # MiB, real X window
+PRESENT_P99_BUDGET_MS = 18.0  # while playing
+LONG_FRAME_MS = 33.0          # no present interval over this outside scene loads
+WINDOW_START_BUDGET_MS = 150.0
 # UpdateLayers compares every pair of tiles: for 4 times the tiles its own arithmetic grows 16
 # times. That is the bound we hold the whole call to; growing faster would mean work per pair
 # beyond the pair test itself.
@@ -179,6 +185,18 @@ def mb(v):
     return "n/a" if v is None else f"{v:.1f} MB"
 
 
+def mib(v):
+    return "n/a" if v is None else f"{v:.1f} MiB"
+
+
+def pct(v):
+    return "n/a" if v is None else f"{v:.2f} %"
+
+
+def per_s(v):
+    return "n/a" if v is None else f"{v:.1f}/s"
+
+
 def times(v):
     return "n/a" if v is None else f"{v:.2f}×"
 
@@ -300,6 +318,7 @@ class Report:
         self.others = [(name, Bench(self.results / f"{name}.json")) for name in ("physics", "tween", "storage")]
         self.startup = self.read_json("startup.json")
         self.solver = self.read_json("solver.json")
+        self.idle = self.read_json("idle.json")
         self.loads = read_load(self.results)
         self.machine = machine(build, self.render.context or self.board.context)
         self.rows = []
@@ -314,7 +333,19 @@ class Report:
 
     # -- the budget rows --
 
+    # Where the budget rows come from, in the table's order: each name is a method that appends its
+    # rows to self.rows (a Row per budget). A new measurement adds a method here and, for its own
+    # explanation, a section to SECTIONS; the results it reads are loaded in __init__.
+    ROW_SOURCES = ("render_rows", "play_rows", "board_rows", "startup_rows", "idle_rows", "solver_rows",
+                   "banner_rows")
+    SECTIONS = ("render_section", "board_section", "play_section", "startup_section", "idle_section",
+                "solver_section", "banner_section", "other_section")
+
     def collect(self):
+        for source in self.ROW_SOURCES:
+            getattr(self, source)()
+
+    def render_rows(self):
         r = self.render
         s = r.stat("BM_HeadlessFrame", "cpu_p50_us")
         self.rows.append(Row("Engine frame, 500 sprites + 50 UI, headless (median frame, CPU)", "≤ 1 ms",
@@ -325,6 +356,7 @@ class Report:
                              "≤ 1.25×", times(s and s["median"]), span(s, times),
                              verdict(s and s["median"] <= RENDER_RATIO_BUDGET)))
 
+    def play_rows(self):
         p = self.play
         s = p.stat("BM_PlayFrame_Playing", "cpu_p50_us")
         level = p.counter("BM_PlayFrame_Playing", "level") or p.counter("BM_PlayFrame_Idle", "level")
@@ -337,6 +369,7 @@ class Report:
         self.rows.append(Row(f"Play-scene frame idle, {where}, headless (median frame, CPU)", "≤ 1 ms",
                              us(s and s["median"]), span(s, us), verdict(s and s["median"] <= FRAME_BUDGET_US)))
 
+    def board_rows(self):
         b = self.board
         s = b.stat("BM_UpdateLayers_LargestShipped", "cpu_time")
         lv, lt = b.counter("BM_UpdateLayers_LargestShipped", "level"), b.counter("BM_UpdateLayers_LargestShipped",
@@ -355,6 +388,7 @@ class Report:
                              f"≤ {GROWTH_BUDGET:.0f}× (quadratic; our bound)", times(growth), span(pairs, times),
                              verdict(growth and growth <= GROWTH_BUDGET), note))
 
+    def startup_rows(self):
         st = self.startup.get("startup_ms", {})
         for mode, label in (("headless", "headless"), ("window", "SDL window, offscreen driver")):
             s = st.get(mode, {}).get("external")
@@ -372,6 +406,7 @@ class Report:
                                  mb(s and s["median"]), span(s, mb), verdict(s and s["median"] <= RSS_BUDGET_MB),
                                  note))
 
+    def solver_rows(self):
         sv = self.solver.get("ms")
         note = (f"{self.solver['deals']} deals: won {self.solver['outcomes']['won']}, "
                 f"undecided {self.solver['outcomes']['undecided']}" if sv else "")
@@ -379,6 +414,75 @@ class Report:
                              ms(sv and sv["median"]), span(sv, ms), verdict(sv and sv["median"] <= SOLVER_BUDGET_MS),
                              note))
 
+    def idle_figure(self, program, field):
+        f = self.idle.get("figures", {}).get(program, {}).get(field)
+        return f
+
+    def peers_note(self, field, fmt, where="at its board"):
+        parts = []
+        for peer in self.idle.get("peers", []):
+            f = self.idle_figure(peer, field)
+            parts.append(f"{peer} {fmt(f['median']) if f else 'n/a'}")
+        for peer in self.idle.get("absent_peers", []):
+            parts.append(f"{peer} not installed")
+        return ("; ".join(parts) + (f" ({where})" if parts and where else "")) if parts else ""
+
+    def idle_rows(self):
+        level = self.idle.get("largest_level", {}).get("level", "?")
+        rows = (("lumiq menu", "rest_cpu_percent", "Idle CPU at the main menu, banner rotating, real X window",
+                 "at their boards"),
+                ("lumiq level", "rest_cpu_percent", f"Idle CPU in level {level}, nothing moving, real X window",
+                 "at their boards"),
+                ("lumiq menu", "minimized_cpu_percent", "CPU minimized, real X window", "minimized"))
+        for program, field, what, where in rows:
+            s = self.idle_figure(program, field)
+            self.rows.append(Row(what, f"≤ {IDLE_CPU_BUDGET} % of a core", pct(s and s["median"]), span(s, pct),
+                                 verdict(s and s["median"] <= IDLE_CPU_BUDGET),
+                                 self.peers_note(field, pct, where)))
+        rest, hidden = self.idle_figure("lumiq level", "rest_wakeups_per_s"), self.idle_figure("lumiq menu",
+                                                                                              "minimized_wakeups_per_s")
+        worst = max((x for x in (rest, hidden) if x), key=lambda x: x["median"], default=None)
+        note = (f"level at rest {per_s(rest['median'])}, minimized {per_s(hidden['median'])}; "
+                if rest and hidden else "") + self.peers_note("rest_wakeups_per_s", per_s)
+        self.rows.append(Row(f"Wake-ups when nothing moves (level {level} at rest, minimized), real X window",
+                             f"≤ {WAKEUP_BUDGET:.0f}/s", per_s(worst and worst["median"]), span(worst, per_s),
+                             verdict(worst and worst["median"] <= WAKEUP_BUDGET), note))
+        s = self.idle_figure("lumiq menu", "peak_rss_mb")
+        self.rows.append(Row("Peak resident memory at the main menu, real X window", f"≤ {WINDOW_RSS_BUDGET:.0f} MiB",
+                             mib(s and s["median"]), span(s, mib), verdict(s and s["median"] <= WINDOW_RSS_BUDGET),
+                             self.peers_note("peak_rss_mb", mib)))
+        play = self.idle.get("play") or {}
+        rss = play.get("peak_rss_mb")
+        self.rows.append(Row(f"Peak resident memory playing level {level}, real X window",
+                             f"≤ {WINDOW_RSS_BUDGET:.0f} MiB", mib(rss), "one play" if rss else "n/a",
+                             verdict(rss and rss <= WINDOW_RSS_BUDGET),
+                             "cleared" if play.get("cleared") else ("not cleared" if play else "")))
+        p99 = play.get("p99_ms")
+        self.rows.append(Row(f"Present intervals playing level {level}, real X window: 99th percentile",
+                             f"≤ {PRESENT_P99_BUDGET_MS:.0f} ms", ms(p99),
+                             f"median {ms(play.get('p50_ms'))}; {len(play.get('intervals_ms', []))} intervals"
+                             if p99 else "n/a", verdict(p99 and p99 <= PRESENT_P99_BUDGET_MS),
+                             self.renderer_note(play)))
+        over = play.get("over_33_ms")
+        self.rows.append(Row(f"Present intervals over {LONG_FRAME_MS:.0f} ms playing, outside scene loads",
+                             "none", "n/a" if over is None else str(over),
+                             f"longest {ms(play.get('max_ms'))}" if over is not None else "n/a",
+                             verdict(None if over is None else over == 0)))
+        s = self.idle.get("start_ms")
+        self.rows.append(Row("Process start to the first splash frame on screen, real X window",
+                             f"≤ {WINDOW_START_BUDGET_MS:.0f} ms", ms(s and s["median"]), span(s, ms),
+                             verdict(s and s["median"] <= WINDOW_START_BUDGET_MS),
+                             "window shown once its first frame is drawn"))
+
+    @staticmethod
+    def renderer_note(play):
+        line = play.get("renderer", "")
+        if not line:
+            return ""
+        kind = "SDL's software renderer" if "software renderer" in line else "OpenGL"
+        return kind + (", vsync" if "vsync" in line else ", no vsync (frame cap)")
+
+    def banner_rows(self):
         s = self.banner.stat("BM_MainMenuFrame_BannerToggled", "ratio")
         self.rows.append(Row("Main menu frame, banner rotating vs hidden, alternating in one loop (median frames)",
                              "≤ 5 % apart", percent_apart(s and s["median"]), span(s, percent_apart),
@@ -460,7 +564,8 @@ class Report:
           f"both ({BOOTSTRAP_ROUNDS} rounds): the IQR and the 95 % interval of the resampled ratio. The software "
           "renderer's ratio is taken within each repetition (both in one loop), its spread over the repetitions.")
         w("- Start-up and memory: `tools/measure_startup.py`, the banner list and its six pictures served on the "
-          "loopback address. Solver: `bench/solver_times.py`, one `levelsolve` run per deal. The largest "
+          "loopback address (its window figures use SDL's offscreen driver, no display). Idle, real-window and "
+          "peer figures: `tools/measure_idle.py` in Xvfb with a window manager. Solver: `bench/solver_times.py`, one `levelsolve` run per deal. The largest "
           "level is the level-list entry with the most tiles; every tool finds it itself.\n")
 
         w("## The budgets\n")
@@ -479,13 +584,8 @@ class Report:
           "compares every pair of tiles, so 16 times the work for 4 times the tiles is what the rule itself "
           "costs; growing faster would mean work per pair beyond the pair test.\n")
 
-        self.render_section(w)
-        self.board_section(w)
-        self.play_section(w)
-        self.startup_section(w)
-        self.solver_section(w)
-        self.banner_section(w)
-        self.other_section(w)
+        for section in self.SECTIONS:
+            getattr(self, section)(w)
         w("## Reproducing\n")
         w("```")
         w("tools/bench.sh            # configure, build build/bench, run everything, write this page (~10 min)")
@@ -622,7 +722,8 @@ class Report:
           "is fixed (`ArrayControl::Seed(7)`).\n")
         w("- `BM_PlayFrame_Idle`: the board on screen, nothing touched"
           + (f" ({int(p.counter('BM_PlayFrame_Idle', 'objects') or 0)} objects, "
-             f"{int(p.counter('BM_PlayFrame_Idle', 'quads') or 0)} quads submitted)." if p.runs else "."))
+             f"{int(p.counter('BM_PlayFrame_Idle', 'quads') or 0)} quads in its picture; at rest the picture is "
+             "collected and found unchanged, and nothing is submitted)." if p.runs else "."))
         taps = p.stat("BM_PlayFrame_Playing", "taps")
         restarts = p.stat("BM_PlayFrame_Playing", "restarts")
         w("- `BM_PlayFrame_Playing`: 6000 frames (100 s of game time). A scripted player takes a free tile every "
@@ -661,7 +762,8 @@ class Report:
               + " Among the other frames are those that load the play scene again after a level ends (a new "
                 "board built and dealt), the game-over tumble and the break effects, which step Box2D with up to "
                 "one body per tile.\n")
-        w("Where the idle frame goes (perf, on this code): about half is drawing (some 30 % walking the canvas "
+        w("Where the idle frame goes (perf, on the code before frames at rest stopped being drawn; collecting the "
+          "picture walks the same trees): about half is drawing (some 30 % walking the canvas "
           "trees, 20 % sprites), a quarter the UI event system, a sixth component updates. Most of the canvas and "
           "event-system time is the same thing: `CanvasTree` looks up `Canvas`, `RectTransform` and `CanvasGroup` "
           "on every UI node with `dynamic_cast` on every walk (about 40 % of the frame is `dynamic_cast` and the "
@@ -721,6 +823,83 @@ class Report:
         w("What would make it faster: load the sound clips when first played, or stream the music instead of "
           "decoding it whole (a fifth of the window start and 3.5 MB). On a machine with a GPU the accelerated "
           "renderer is used and its driver's memory is the driver's; that case cannot be measured here.\n")
+
+    def idle_section(self, w):
+        idle = self.idle
+        w("## Idle, and a real window beside gnome-mahjongg and kmahjongg\n")
+        if not idle.get("figures"):
+            w("No idle figures in this run.\n")
+            return
+        level = idle.get("largest_level", {}).get("level", "?")
+        rounds = len(idle.get("rounds", []))
+        w(f"`tools/measure_idle.py`: every program runs in an X server of its own (Xvfb {idle.get('screen', '')}, "
+          "with the openbox window manager), all of them at once, so that each measuring window falls on all of "
+          f"them alike; {rounds} rounds, each with a window of {idle.get('window_s', 0):.0f} s at rest and one "
+          "minimized (xdotool), medians over the rounds. CPU is the user and system time of all of a "
+          "program's threads over the window (`/proc/PID/stat`), in % of one core; wake-ups are the voluntary "
+          "context switches of all its threads (each is a sleep the thread was woken from, "
+          "`/proc/PID/task/*/status`); memory is the peak resident set (`VmHWM`) at the end of the window at rest. "
+          "Lumiq runs twice: at the main menu with the banner list served on the loopback address (rotating, as "
+          f"a player with a network sees it), and in level {level} opened from the menu with Enter. The peers run "
+          "under `dbus-run-session` with fresh home folders, at the board they open with.\n")
+        w("| Program | At rest: CPU | At rest: wake-ups | Minimized: CPU | Minimized: wake-ups | Peak memory |")
+        w("|---|---|---|---|---|---|")
+        labels = {"lumiq menu": "Lumiq, main menu (banner rotating)", "lumiq level": f"Lumiq, level {level}"}
+        for program in ["lumiq menu", "lumiq level"] + idle.get("peers", []):
+            f = idle["figures"].get(program, {})
+            cell = lambda key, fmt: fmt(f[key]["median"]) if f.get(key) else "n/a"  # noqa: E731
+            w(f"| {labels.get(program, program)} | {cell('rest_cpu_percent', pct)} | "
+              f"{cell('rest_wakeups_per_s', per_s)} | {cell('minimized_cpu_percent', pct)} | "
+              f"{cell('minimized_wakeups_per_s', per_s)} | {cell('peak_rss_mb', mib)} |")
+        for peer in idle.get("absent_peers", []):
+            w(f"| {peer} | not installed | | | | |")
+        w("")
+        start = idle.get("start_ms")
+        if start:
+            w(f"Start to the first frame on screen: {len(idle.get('starts', []))} starts, median {ms(start['median'])} "
+              f"({span(start, ms)}), from just before the process is started to the first frame presented after "
+              "the window was mapped (the frame log, `LUMIQ_FRAME_LOG`, records both on the monotonic clock). The "
+              "window opens hidden and is shown once its first frame, the splash with its logo, is drawn.\n")
+        play = idle.get("play")
+        if play:
+            w(f"Playing: `--autoplay 1` on level {level} in the same kind of X server, "
+              f"{play.get('wall_s', 0):.0f} s, {play.get('presents', 0)} frames presented; an interval is counted "
+              "between the presents of two consecutive frames (a picture at rest presents nothing, and the wait is "
+              "no interval), those ending at a frame that loads a scene or the frame after are scene loads "
+              f"({len(play.get('scene_load_intervals_ms', []))}, longest "
+              f"{ms(max(play.get('scene_load_intervals_ms') or [0]))}). Median interval {ms(play.get('p50_ms'))}, "
+              f"99th percentile {ms(play.get('p99_ms'))}, longest {ms(play.get('max_ms'))}, "
+              f"{play.get('over_33_ms', 0)} over {LONG_FRAME_MS:.0f} ms. {play.get('renderer', '')}.\n")
+            intervals, shares = play.get("intervals_ms", []), play.get("drawn_shares", [])
+            if intervals and len(shares) == len(intervals):
+                slow = [i for i, v in enumerate(intervals) if v > PRESENT_P99_BUDGET_MS]
+                whole = [i for i, share in enumerate(shares) if share >= 0.999]
+                big = sum(1 for i in slow if shares[i] >= 0.25)
+                whole_ms = statistics.median([intervals[i] for i in whole]) if whole else None
+                load = self.idle.get("machine", {}).get("load_before") or [0.0]
+                w(f"Where the long intervals come from: {len(slow)} of {len(intervals)} intervals are longer than "
+                  f"{PRESENT_P99_BUDGET_MS:.0f} ms, {big} of them frames that drew a quarter of the window or more "
+                  f"again. {len(whole)} frames drew the whole window (a change spread over more than half of it: "
+                  f"the tray and the board at once, a fade), with a median interval of {ms(whole_ms)}: SDL's "
+                  "software renderer drawing the whole board again, some 500 pictures into 540 × 960 (scaling "
+                  "them nearest-pixel instead of linearly made no difference in a trial), on a machine whose load "
+                  f"average was {load[0]:.1f} when the measurement began. With a GPU the renderer is OpenGL with "
+                  "vsync, which this machine cannot show.\n")
+        w("How the game rests (engine, on this code): a frame is collected first (the quads every renderer "
+          "would submit) and drawn only when it differs from the last one drawn; with SDL's software renderer "
+          "only the rectangle around what changed is drawn again and presented. The world knows when nothing "
+          "will change before an outside event or its next timer (a routine's wait, a delayed call, a tween's "
+          "delay) and then waits in SDL's event queue instead of running frames; the time waited counts as "
+          "passed, so every timer keeps its time. Frames keep coming while a tween moves, a body is awake, a "
+          "transfer is under way or game code reads the clock during a frame. A minimized or hidden window "
+          "pauses the game. Where OpenGL would run on the CPU (llvmpipe, softpipe, swrast: Xvfb here) SDL's "
+          "software renderer draws instead; presents wait for vsync where the renderer has it, and the frame "
+          "cap otherwise sleeps the whole wait.\n")
+        w("What keeps the main menu from resting: its title tile pops in and out for ever (0.5 s of motion in "
+          "every 1.8 s, each frame drawing the tile's own rectangle again, rotated), and the banner counts its "
+          "5 s between games in `BannerController::Update` with `Time::deltaTime`, which keeps the frames "
+          "coming 60 times a second while it rotates, though they draw nothing between changes. A rotation "
+          "step on a timer (a routine's `WaitForSeconds`) would let the menu sleep between pops.\n")
 
     def solver_section(self, w):
         sv = self.solver

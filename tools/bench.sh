@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Every performance budget in one command: configures and builds an optimized build with the
-# benchmarks in build/bench, runs the benchmarks, the start-up and memory measurement and the
-# solver timing, prints the budget table (figure, spread, PASS or MISS) and writes
-# docs/performance.md from the run. Not part of CI; about ten minutes on a 15-core machine.
+# benchmarks in build/bench, runs the benchmarks, the start-up and memory measurement, the idle
+# and real-window measurement beside gnome-mahjongg and kmahjongg (each in its own Xvfb with a
+# window manager) and the solver timing, prints the budget table (figure, spread, PASS or MISS)
+# and writes docs/performance.md from the run. Installs what the real-window measurement needs
+# (Xvfb, openbox, xdotool, the two peer games) the first time. Not part of CI; about twenty
+# minutes on a 15-core machine.
 #
 #   tools/bench.sh [--quick] [--jobs N] [--out FILE]
 #     --quick   fewer repetitions, runs and deals (a few minutes); the page goes to
@@ -31,7 +34,7 @@ while [[ $# -gt 0 ]]; do
     --out)
       [[ $# -ge 2 && -n "$2" ]] || { echo "bench.sh: --out wants a file" >&2; exit 2; }
       out="$2"; shift ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -40,16 +43,35 @@ done
 if [[ $quick -eq 1 ]]; then
   reps_render=5; reps_board=3; reps_play=3; reps_banner=9; reps_other=3
   starts=5; rss_runs=2; rss_window_runs=1; deals=60
+  idle_rounds=2; idle_window=10; window_starts=5
   out="${out:-$results/performance.md}"
 else
   reps_render=15; reps_board=9; reps_play=9; reps_banner=25; reps_other=5
   starts=15; rss_runs=5; rss_window_runs=3; deals=500
+  idle_rounds=5; idle_window=30; window_starts=15
   out="${out:-$root/docs/performance.md}"
 fi
 
 for tool in cmake ninja python3; do
   command -v "$tool" >/dev/null || { echo "bench.sh: $tool is missing (tools/setup.sh installs it)" >&2; exit 1; }
 done
+
+# The real-window measurement: an X server without a display, a window manager, a way to press
+# keys and minimize windows, a session bus (the KDE game will not start without one), and the
+# two games measured beside ours. Installed here, not by tools/setup.sh: only this needs them.
+BENCH_PACKAGES=(xvfb openbox xdotool x11-utils dbus-daemon gnome-mahjongg kmahjongg)
+missing=()
+for p in "${BENCH_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+  sudo_cmd=()
+  [[ "$(id -u)" -eq 0 ]] || sudo_cmd=(sudo)
+  echo "== installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
 
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
 load_before_build="$(loadavg)"
@@ -90,6 +112,10 @@ done
 echo "== start-up and peak memory ($starts starts per mode, $rss_runs + $rss_window_runs plays)"
 python3 "$root/tools/measure_startup.py" --build "$build" --runs "$starts" --rss-runs "$rss_runs" \
   --rss-window-runs "$rss_window_runs" --json >"$results/startup.json" || status=1
+
+echo "== idle and real window beside gnome-mahjongg and kmahjongg ($idle_rounds rounds of ${idle_window} s windows)"
+python3 "$root/tools/measure_idle.py" --build "$build" --rounds "$idle_rounds" --window "$idle_window" \
+  --starts "$window_starts" --json >"$results/idle.json" || status=1
 
 echo "== solver ($deals deals of the largest level)"
 python3 "$root/bench/solver_times.py" --build "$build" --deals "$deals" --json >"$results/solver.json" || status=1

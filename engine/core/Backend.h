@@ -39,7 +39,8 @@ public:
         return 0.0;
     }
     // False while nothing drawn could be seen (the window is minimized or hidden): the world
-    // then draws nothing and the game pauses where it is until the window is back.
+    // then draws nothing and the game pauses where it is, waiting in WaitForEvent, until the
+    // window is back. Only a backend that can wait reports false.
     virtual bool IsVisible() const { return true; }
 };
 

@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/FrameLog.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Prefs.h"
@@ -305,13 +307,23 @@ bool World::Step() {
     // 9. Free what was destroyed during the frame, then load a requested scene, so that code
     //    that destroyed something earlier in the frame finds it gone.
     FreeRetired();
-    if (!pendingScene_.empty()) frameChanged_ = true;
+    const bool loadsScene = !pendingScene_.empty();
+    if (loadsScene) frameChanged_ = true;
     DoSceneLoad();
     inFrame_ = false;
 
     // 10. Draw what the frame produced, if it differs from what is on screen.
     render_->Render();
-    if (render_->lastFrameDrawn()) frameChanged_ = true;
+    if (render_->lastFrameDrawn()) {
+        frameChanged_ = true;
+        if (FrameLog::enabled()) {
+            const IGraphics& out = backend_.graphics();
+            const double whole = static_cast<double>(out.OutputWidth()) * out.OutputHeight();
+            double drawn = 0.0;
+            for (const Rect& r : render_->lastDrawnAreas()) drawn += static_cast<double>(r.w) * r.h;
+            FrameLog::Present(frameCount_, whole > 0.0 ? drawn / whole : 1.0, loadsScene);
+        }
+    }
 
     idle_ = !frameChanged_ && !clockRead_ && !NeedsNextFrame();
     return !quitRequested_;
@@ -320,9 +332,10 @@ bool World::Step() {
 void World::WaitWhileHidden() {
     if (backend_.IsVisible()) return;
     while (!backend_.IsVisible() && !quitRequested_) {
-        backend_.WaitForEvent(web_->ActiveCount() > 0 ? kHiddenWebPoll : kForever);
+        const double waited = backend_.WaitForEvent(web_->ActiveCount() > 0 ? kHiddenWebPoll : kForever);
         web_->Poll();  // transfers go on; what awaits them resumes with the game
         if (!backend_.PollEvents(input_)) quitRequested_ = true;
+        if (!(waited > 0.0)) break;  // a backend that cannot wait must not be spun on
     }
     idle_ = false;  // what is on screen now must be drawn again
 }

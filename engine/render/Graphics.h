@@ -108,6 +108,15 @@ public:
     // True when the output lost the last presented frame (the window was exposed or restored):
     // the next frame is drawn even if it shows the same. Drawing a frame clears it.
     virtual bool NeedsRedraw() const { return false; }
+    // Whether the output keeps the last presented frame, so that a frame may redraw parts of it:
+    // instead of BeginFrame, each part starts with BeginPartialFrame (output pixels, whole
+    // numbers), which clears `area`; the quads that follow are drawn clipped to it, and EndFrame
+    // presents only the areas of the frame. Quads outside an area may be left out.
+    virtual bool KeepsLastFrame() const { return false; }
+    virtual void BeginPartialFrame(Color clear, const Rect& area) {
+        (void)area;
+        BeginFrame(clear);
+    }
 
     // Writes the last presented frame as PNG. False when this backend cannot (headless).
     virtual bool SaveScreenshot(const std::string& path) = 0;

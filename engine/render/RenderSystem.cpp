@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -22,6 +24,36 @@ bool EntryLess(const E& a, const E& b) {
     if (a.serial != b.serial) return a.serial < b.serial;
     return a.seq < b.seq;
 }
+
+// The output pixels a quad touches: its rectangle turned about its centre, and a pixel more on
+// every side for the filtering at its edges.
+struct PixelBox {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    bool empty = true;
+    void Add(const Quad& q) {
+        float halfW = q.dst.w * 0.5f, halfH = q.dst.h * 0.5f;
+        if (q.rotation != 0.0f) {
+            const float radians = q.rotation * 3.14159265358979f / 180.0f;
+            const float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+            const float w = halfW * c + halfH * s, h = halfW * s + halfH * c;
+            halfW = w;
+            halfH = h;
+        }
+        const float cx = q.dst.x + q.dst.w * 0.5f, cy = q.dst.y + q.dst.h * 0.5f;
+        Add(cx - halfW - 1.0f, cy - halfH - 1.0f, cx + halfW + 1.0f, cy + halfH + 1.0f);
+    }
+    void Add(float l, float t, float r, float b) {
+        if (empty) {
+            left = l, top = t, right = r, bottom = b;
+            empty = false;
+            return;
+        }
+        left = std::min(left, l), top = std::min(top, t), right = std::max(right, r), bottom = std::max(bottom, b);
+    }
+    bool Overlaps(const Rect& r) const {
+        return !empty && left < r.x + r.w && right > r.x && top < r.y + r.h && bottom > r.y;
+    }
+};
 
 template <class E, class T>
 void EraseEntry(std::vector<E>& list, T* item) {
@@ -170,17 +202,107 @@ void RenderSystem::Render() {
         if (right < width) g.FillRect({right, 0.0f, width - right, viewport.h}, background);
     }
 
-    lastDrawn_ = out.NeedsRedraw() || framesDrawn_ == 0 || !(background == shownClear_) ||
-                 outputWidth != shownWidth_ || outputHeight != shownHeight_ || frame_ != shown_;
+    const bool sameOutput = framesDrawn_ > 0 && !out.NeedsRedraw() && background == shownClear_ &&
+                            outputWidth == shownWidth_ && outputHeight == shownHeight_;
+    lastDrawn_ = !sameOutput || frame_ != shown_;
     if (!lastDrawn_) return;
-    out.BeginFrame(background);
-    for (const Quad& q : frame_) out.Draw(q);
+    const Rect whole{0.0f, 0.0f, static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
+    lastAreas_.assign(1, whole);
+    bool partial = false;
+    if (sameOutput && out.KeepsLastFrame()) {
+        std::vector<Rect> changed = ChangedAreas(outputWidth, outputHeight);
+        float area = 0.0f;
+        for (const Rect& r : changed) area += r.w * r.h;
+        partial = area <= kMaxPartialShare * whole.w * whole.h;
+        if (partial) lastAreas_ = std::move(changed);
+    }
+    if (partial && lastAreas_.empty()) {
+        // What changed lies off the output: nothing to draw, nothing to present.
+        lastDrawn_ = false;
+        std::swap(shown_, frame_);
+        return;
+    }
+    if (partial) {
+        for (const Rect& area : lastAreas_) {
+            out.BeginPartialFrame(background, area);
+            for (const Quad& q : frame_) {
+                PixelBox box;
+                box.Add(q);
+                if (box.Overlaps(area)) out.Draw(q);
+            }
+        }
+        ++partialFramesDrawn_;
+    } else {
+        out.BeginFrame(background);
+        for (const Quad& q : frame_) out.Draw(q);
+    }
     out.EndFrame();
     ++framesDrawn_;
     std::swap(shown_, frame_);
     shownClear_ = background;
     shownWidth_ = outputWidth;
     shownHeight_ = outputHeight;
+}
+
+std::vector<Rect> RenderSystem::ChangedAreas(int outputWidth, int outputHeight) const {
+    // Many changes at once (a theme, a scene) are one area; a few are kept apart.
+    constexpr std::size_t kMaxBoxes = 64;
+    std::vector<PixelBox> boxes;
+    PixelBox all;
+    const auto add = [&](const Quad& q) {
+        PixelBox box;
+        box.Add(q);
+        all.Add(box.left, box.top, box.right, box.bottom);
+        if (boxes.size() <= kMaxBoxes) boxes.push_back(box);
+    };
+    if (frame_.size() == shown_.size()) {
+        for (std::size_t i = 0; i < frame_.size(); ++i) {
+            if (frame_[i] == shown_[i]) continue;
+            add(frame_[i]);
+            add(shown_[i]);
+        }
+    } else {
+        // Quads came or went: what lies between the common beginning and the common end changed.
+        std::size_t head = 0;
+        const std::size_t shorter = std::min(frame_.size(), shown_.size());
+        while (head < shorter && frame_[head] == shown_[head]) ++head;
+        std::size_t tail = 0;
+        while (tail < shorter - head && frame_[frame_.size() - 1 - tail] == shown_[shown_.size() - 1 - tail]) ++tail;
+        for (std::size_t i = head; i < frame_.size() - tail; ++i) add(frame_[i]);
+        for (std::size_t i = head; i < shown_.size() - tail; ++i) add(shown_[i]);
+    }
+    if (all.empty) return {};
+    if (boxes.size() > kMaxBoxes) boxes.assign(1, all);
+    // Merge boxes that overlap or whose union costs no more than the two apart; then, while there
+    // are too many, the pair whose union adds the least.
+    const auto area = [](const PixelBox& b) { return (b.right - b.left) * (b.bottom - b.top); };
+    const auto merged = [](PixelBox a, const PixelBox& b) {
+        a.Add(b.left, b.top, b.right, b.bottom);
+        return a;
+    };
+    for (bool again = true; again && boxes.size() > 1;) {
+        again = false;
+        std::size_t bestI = 0, bestJ = 0;
+        float bestCost = std::numeric_limits<float>::infinity();
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const float cost = area(merged(boxes[i], boxes[j])) - area(boxes[i]) - area(boxes[j]);
+                if (cost < bestCost) bestCost = cost, bestI = i, bestJ = j;
+            }
+        if (bestCost <= 0.0f || boxes.size() > kMaxPartialAreas) {
+            boxes[bestI] = merged(boxes[bestI], boxes[bestJ]);
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestJ));
+            again = true;
+        }
+    }
+    std::vector<Rect> out;
+    for (const PixelBox& box : boxes) {
+        const float left = std::max(0.0f, std::floor(box.left)), top = std::max(0.0f, std::floor(box.top));
+        const float right = std::min(static_cast<float>(outputWidth), std::ceil(box.right));
+        const float bottom = std::min(static_cast<float>(outputHeight), std::ceil(box.bottom));
+        if (right > left && bottom > top) out.push_back({left, top, right - left, bottom - top});
+    }
+    return out;
 }
 
 void RenderSystem::DrawSprites(IGraphics& g, const Camera& camera, const Rect& viewport, int outputHeight) {

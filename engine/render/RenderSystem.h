@@ -18,7 +18,9 @@
 // A frame is first collected (the quads every renderer and graphic would submit), then compared
 // with the last one drawn: when it is the same picture on an output of the same size that kept
 // it, nothing is drawn and nothing presented. So a scene at rest costs the walk, not the
-// drawing, and the world can tell that the frame changed nothing.
+// drawing, and the world can tell that the frame changed nothing. When only a part changed and
+// the output keeps its last frame (SDL's software renderer), only the rectangle around what
+// changed is drawn again and presented: a popping tile or a fading label costs its own pixels.
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,14 @@ public:
     // Whether the last Render drew and presented a frame.
     bool lastFrameDrawn() const { return lastDrawn_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Of those, the frames that drew only the part that changed.
+    std::uint64_t partialFramesDrawn() const { return partialFramesDrawn_; }
+    // The areas of the output the last frame drew again (one, the whole output, for a whole frame).
+    const std::vector<Rect>& lastDrawnAreas() const { return lastAreas_; }
+    // Parts that changed covering more than this share of the output are drawn as a whole frame.
+    static constexpr float kMaxPartialShare = 0.5f;
+    // At most this many separate areas are drawn again; more are merged.
+    static constexpr std::size_t kMaxPartialAreas = 4;
 
     // The game area in window pixels with the origin at the bottom left (as Input reports).
     Rect Viewport() const;
@@ -90,6 +100,8 @@ private:
     void DrawCanvases(IGraphics& g, const Rect& viewport, int outputHeight);
     void SortSprites();
     void SortCanvases();
+    // Rectangles around everything that differs between the last frame drawn and this one.
+    std::vector<Rect> ChangedAreas(int outputWidth, int outputHeight) const;
 
     World& world_;
     std::vector<Entry<SpriteRenderer>> sprites_;
@@ -109,6 +121,8 @@ private:
     int shownHeight_ = -1;
     bool lastDrawn_ = false;
     std::uint64_t framesDrawn_ = 0;
+    std::uint64_t partialFramesDrawn_ = 0;
+    std::vector<Rect> lastAreas_;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/input/Input.h"
@@ -108,6 +110,42 @@ TEST_F(SdlWindow, AWindowThatStartsFullscreenKnowsItsOrdinarySize) {
     Pump();
     EXPECT_EQ(backend->Metrics().pointWidth, 500);
     ExpectRemembered(500, 800, false);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a display SDL would fall back to drawing off screen, a window nobody sees; the backend
+// refuses that unless SDL_VIDEODRIVER=offscreen asked for it.
+TEST(SdlWithoutDisplay, AWindowedStartIsRefusedUnlessDrawingOffScreenWasAskedFor) {
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+        unsetenv(name);
+    }
+    {
+        engine::SdlBackend backend;
+        EXPECT_FALSE(backend.ok());
+        EXPECT_EQ(backend.failure().rfind("no display to open the window on", 0), 0u) << backend.failure();
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    {
+        engine::SdlBackend backend;
+        EXPECT_TRUE(backend.ok());
+    }
+    for (const Saved& s : saved) {
+        if (s.set)
+            setenv(s.name, s.value.c_str(), 1);
+        else
+            unsetenv(s.name);
+    }
 }
 
 }  // namespace

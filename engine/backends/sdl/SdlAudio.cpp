@@ -7,6 +7,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/backends/headless/HeadlessAudio.h"
 #include "engine/log/Log.h"
@@ -41,9 +46,35 @@ void QuietAlsa() {
     }();
     (void)done;
 }
+// True when this machine plainly has nowhere to play sound: no sound card (ALSA lists none and
+// there is no device node) and no sound server to talk to (PulseAudio, PipeWire). SDL would
+// otherwise try each driver in turn and keep a thread that looks for new cards ten times a
+// second. A driver named in SDL_AUDIODRIVER is always tried.
+bool NowhereToPlay() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return false;
+    std::error_code error;
+    if (std::ifstream cards{"/proc/asound/cards"}) {
+        const std::string text{std::istreambuf_iterator<char>(cards), {}};
+        if (text.find("no soundcards") == std::string::npos && !text.empty()) return false;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error))
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return false;
+    std::vector<std::string> runtime;
+    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir) runtime.emplace_back(dir);
+    runtime.push_back("/run/user/" + std::to_string(::getuid()));
+    for (const std::string& dir : runtime)
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (std::filesystem::exists(dir + socket, error)) return false;
+    return !std::filesystem::exists("/var/run/pulse/native", error) && !std::filesystem::exists("/dev/dsp", error);
+}
 }  // namespace
 
 SdlAudio::SdlAudio() {
+    if (NowhereToPlay()) {
+        Log("Audio: no sound card and no sound server; sound is off");
+        silent_ = std::make_unique<HeadlessAudio>(false);
+        return;
+    }
     QuietAlsa();
     std::string problem;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -67,6 +98,12 @@ SdlAudio::SdlAudio() {
     if (!mixerOpen_) {
         Log("Audio: no audio device (" + problem + "); sound is off");
         silent_ = std::make_unique<HeadlessAudio>(false);
+        // Stopped again: SDL's audio keeps a thread that looks for new cards ten times a second.
+        if (subsystemStarted_) {
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            subsystemStarted_ = false;
+        }
     }
 }
 

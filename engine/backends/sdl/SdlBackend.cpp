@@ -11,10 +11,12 @@
 
 #include <SDL.h>
 
+#include "engine/backends/headless/HeadlessAudio.h"
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/backends/sdl/SdlRendererChoice.h"
 #include "engine/backends/sdl/SdlSystem.h"
+#include "engine/core/FrameLog.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 
@@ -84,7 +86,7 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
     if (!OpenWindow()) {
         probe.Cancel();
         graphics_ = std::make_unique<SdlGraphics>(nullptr, true);
-        audio_ = std::make_unique<SdlAudio>();
+        audio_ = std::make_unique<HeadlessAudio>(false);  // nothing will play: no device opened
         system_ = std::make_unique<SdlSystem>();
         return;
     }
@@ -110,7 +112,21 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
 }
 
 bool SdlBackend::OpenWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    // Only the displays the environment names are tried (and the console's own, KMS/DRM, last):
+    // SDL would try the others too, and their libraries print their complaints.
+    const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    std::string drivers;
+    if (std::getenv("DISPLAY")) drivers += "x11,";
+    if (std::getenv("WAYLAND_DISPLAY")) drivers += "wayland,";
+    drivers += "kmsdrm";
+    if (!chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (!chosen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
+        if (!chosen) {
+            failure_ = std::string("no display to open the window on (") + SDL_GetError() + ")";
+            return false;
+        }
         failure_ = std::string("cannot start video: ") + SDL_GetError();
         Log("SDL: " + failure_);
         return false;
@@ -256,19 +272,22 @@ double SdlBackend::NextFrameDelta(int targetFrameRate) {
     // expose then has that picture drawn again on screen.
     const std::uint64_t presents = graphics_->Stats().framesPresented;
     if (window_ && !shown_ && presents > 0) {
-        SDL_ShowWindow(window_);
+        SDL_ShowWindow(window_);  // returns once the window system has mapped it
         shown_ = true;
+        FrameLog::Shown();
     }
     const bool presented = presents != presentsSeen_;
     presentsSeen_ = presents;
+    // Frames that present are paced at their present (by vsync, or by the graphics' own wait),
+    // so that the pictures reach the screen evenly however long each took to draw; a frame that
+    // presents nothing is paced here.
+    graphics_->SetPresentInterval(targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0);
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (lastCounter_ == 0) {  // the first frame: nothing to measure yet
         lastCounter_ = now;
         return targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / 60.0;
     }
-    // A present that waited for vsync has paced the frame already; a frame that presented
-    // nothing has not.
-    if (targetFrameRate > 0 && !(presented && PacedByVsync(targetFrameRate))) {
+    if (targetFrameRate > 0 && !(presented && PacedAtPresent(targetFrameRate))) {
         const auto period = static_cast<std::uint64_t>(frequency / targetFrameRate);
         const std::uint64_t due = lastCounter_ + period;
         if (now < due) {
@@ -283,8 +302,8 @@ double SdlBackend::NextFrameDelta(int targetFrameRate) {
     return std::min(delta, kMaxFrameDelta);
 }
 
-bool SdlBackend::PacedByVsync(int targetFrameRate) const {
-    if (!graphics_->vsync()) return false;
+bool SdlBackend::PacedAtPresent(int targetFrameRate) const {
+    if (!graphics_->vsync()) return true;  // the graphics wait out the interval themselves
     SDL_DisplayMode mode{};
     const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return false;

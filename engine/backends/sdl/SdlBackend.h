@@ -25,6 +25,7 @@ namespace engine {
 
 class SdlGraphics;
 class SdlAudio;
+class IAudioDevice;
 class SdlSystem;
 
 struct SdlBackendOptions {
@@ -71,8 +72,8 @@ public:
 private:
     int FingerIndex(std::int64_t sdlFinger, bool allocate);
     bool OpenWindow();
-    // Whether the display's refresh alone paces frames at `targetFrameRate`.
-    bool PacedByVsync(int targetFrameRate) const;
+    // Whether a frame that presented was paced at `targetFrameRate` by its present.
+    bool PacedAtPresent(int targetFrameRate) const;
 
     SdlBackendOptions options_;
     bool videoStarted_ = false;
@@ -82,7 +83,7 @@ private:
     std::uint64_t presentsSeen_ = 0;  // frames presented when the last frame began
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlGraphics> graphics_;
-    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<IAudioDevice> audio_;  // SdlAudio, or a silent stand-in without a window
     std::unique_ptr<SdlSystem> system_;
     std::uint64_t lastCounter_ = 0;
     std::map<std::int64_t, int> fingers_;  // SDL finger id -> small id the game sees

@@ -1,7 +1,9 @@
 #include "engine/backends/sdl/SdlGraphics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <map>
 #include <set>
 #include <sstream>
@@ -150,6 +152,10 @@ struct SdlGraphics::Impl {
     int currentPage = -1;
     bool vsync = false;
     bool contentLost = false;
+    double presentInterval = 0.0;  // seconds between presents without vsync
+    std::uint64_t lastPresent = 0; // performance counter at the last present
+    bool partial = false;          // the frame under way redraws `areas` only
+    std::vector<SDL_Rect> areas;
     bool keepPixels = false;
     std::vector<Uint32> framePixels;
     int frameWidth = 0;
@@ -324,7 +330,7 @@ SdlGraphics::SdlGraphics(SDL_Window* window, bool software) : impl_(std::make_un
         impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!impl_->renderer) {
-        Log(std::string("Graphics: cannot create a renderer: ") + SDL_GetError());
+        if (window) Log(std::string("Graphics: cannot create a renderer: ") + SDL_GetError());
         return;
     }
     SDL_RendererInfo info{};
@@ -352,6 +358,7 @@ bool SdlGraphics::isSoftware() const { return impl_->software; }
 std::string SdlGraphics::rendererName() const { return impl_->name; }
 bool SdlGraphics::vsync() const { return impl_->vsync; }
 void SdlGraphics::MarkContentLost() { impl_->contentLost = true; }
+void SdlGraphics::SetPresentInterval(double seconds) { impl_->presentInterval = seconds > 0.0 ? seconds : 0.0; }
 bool SdlGraphics::NeedsRedraw() const { return impl_->contentLost; }
 
 void SdlGraphics::SetKeepFramePixels(bool keep) {
@@ -492,9 +499,33 @@ TextureInfo SdlGraphics::Info(TextureId id) const {
     return {it->second.width, it->second.height, true};
 }
 
+bool SdlGraphics::KeepsLastFrame() const { return impl_->renderer && impl_->software; }
+
+void SdlGraphics::BeginPartialFrame(Color clear, const Rect& area) {
+    Impl& m = *impl_;
+    if (!m.renderer || !m.software) return BeginFrame(clear);
+    if (!m.partial) {  // the frame's first area
+        RefreshOutputSize();
+        m.partial = true;
+        m.areas.clear();
+        m.quads = 0;
+        m.textureChanges = 0;
+        m.lastTexture = nullptr;
+    }
+    const SDL_Rect rect{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
+                        static_cast<int>(area.h)};
+    m.areas.push_back(rect);
+    SDL_RenderSetClipRect(m.renderer, &rect);
+    SDL_SetRenderDrawColor(m.renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(m.renderer, &rect);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+}
+
 void SdlGraphics::BeginFrame(Color clear) {
     Impl& m = *impl_;
     if (!m.renderer) return;
+    m.partial = false;
     RefreshOutputSize();
     SDL_SetRenderDrawColor(m.renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_RenderClear(m.renderer);
@@ -561,7 +592,24 @@ void SdlGraphics::EndFrame() {
             m.LogOnce("readpixels", std::string("Graphics: cannot read the frame back: ") + SDL_GetError());
         }
     }
-    SDL_RenderPresent(m.renderer);
+    if (!m.vsync && m.presentInterval > 0.0 && m.lastPresent != 0) {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const auto due = m.lastPresent + static_cast<std::uint64_t>(m.presentInterval * frequency);
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        if (now < due)
+            std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(due - now) / frequency));
+    }
+    m.lastPresent = SDL_GetPerformanceCounter();  // the interval runs from the present's start
+    if (m.partial) {
+        // Only the area that was drawn again goes to the screen.
+        SDL_RenderSetClipRect(m.renderer, nullptr);
+        SDL_RenderFlush(m.renderer);
+        if (SDL_Window* window = SDL_RenderGetWindow(m.renderer))
+            SDL_UpdateWindowSurfaceRects(window, m.areas.data(), static_cast<int>(m.areas.size()));
+        m.partial = false;
+    } else {
+        SDL_RenderPresent(m.renderer);
+    }
     m.contentLost = false;
     m.stats.quadsLastFrame = m.quads;
     m.stats.textureChangesLastFrame = m.textureChanges;

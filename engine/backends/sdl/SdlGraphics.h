@@ -36,6 +36,10 @@ public:
     std::string rendererName() const;
     // Presents wait for the display's vertical blank.
     bool vsync() const;
+    // Without vsync, presents are spaced at least this far apart (seconds; 0: not at all): the
+    // present waits out what is left of the interval since the last one, so frames that take
+    // more or less time to draw still reach the screen at an even pace.
+    void SetPresentInterval(double seconds);
     // The window lost what was presented (exposed, shown again, resized): the next frame is
     // drawn whole even if it is the same picture.
     void MarkContentLost();
@@ -54,6 +58,9 @@ public:
     void Release(TextureId id) override;
     TextureInfo Info(TextureId id) const override;
     void BeginFrame(Color clear) override;
+    // The software renderer draws into the window's own surface, which keeps the last frame.
+    bool KeepsLastFrame() const override;
+    void BeginPartialFrame(Color clear, const Rect& area) override;
     void FillRect(const Rect& dst, Color color) override;
     void Draw(const Quad& quad) override;
     void EndFrame() override;

@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "RenderScene.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/backends/sdl/SdlPngReader.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -119,6 +121,61 @@ TEST_F(SdlOffscreenTest, UnreadablePictureAndFontLogOnceAndDrawNothing) {
     SdlPngReader png;
     ASSERT_TRUE(png.Read(path));
     EXPECT_EQ(CountNot(png, blue, 0, 0, 540, 960), 0);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Every pixel of the kept frame.
+std::vector<Color> Pixels(const SdlGraphics& g) {
+    std::vector<Color> out;
+    for (int y = 0; y < g.OutputHeight(); ++y)
+        for (int x = 0; x < g.OutputWidth(); ++x) out.push_back(g.FramePixel(x, y));
+    return out;
+}
+
+TEST_F(SdlOffscreenTest, OnlyThePartThatChangedIsDrawnAgainAndTheScreenIsTheWholePicture) {
+    const Color blue{0.0f, 0.0f, 1.0f};
+    MakeCamera({0, 0, -10}, 5.0f, blue);
+    MakeSprite(WriteSvg(dir, "red", "#ff0000"));
+    SpriteRenderer* green = MakeSprite(WriteSvg(dir, "green", "#00ff00"), 1, {0.5f, 0.0f, 0.0f});
+    SpriteRenderer* far = MakeSprite(WriteSvg(dir, "white", "#ffffff"), 0, {-2.0f, -3.5f, 0.0f});
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto* text = GameObject::Create("Label", canvas->transform())->AddComponent<Text>();
+    text->SetText("Lumiq");
+    text->SetFontSize(120.0f);
+    world->Step();
+    RenderSystem& render = world->render();
+    ASSERT_EQ(render.framesDrawn(), 1u);
+
+    // The green tile turns and moves over the red one and off it; far below, a tile dims.
+    green->transform()->SetRotation(30.0f);
+    green->transform()->SetPosition({1.5f, 1.0f, 0.0f});
+    far->SetColor({0.5f, 0.5f, 0.5f, 0.5f});
+    world->Step();
+    EXPECT_EQ(render.partialFramesDrawn(), 1u);
+    EXPECT_GE(render.lastDrawnAreas().size(), 2u) << "places apart are drawn apart";
+    float area = 0.0f;
+    for (const Rect& r : render.lastDrawnAreas()) area += r.w * r.h;
+    EXPECT_LT(area, 540.0f * 960.0f * 0.2f) << "the two places of the tile, not the window";
+    const std::vector<Color> partial = Pixels(backend->sdlGraphics());
+
+    // The same picture drawn whole.
+    backend->sdlGraphics().MarkContentLost();
+    world->Step();
+    EXPECT_EQ(render.partialFramesDrawn(), 1u);
+    EXPECT_EQ(render.framesDrawn(), 3u);
+    const std::vector<Color> whole = Pixels(backend->sdlGraphics());
+    ASSERT_EQ(partial.size(), whole.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differ += Near(partial[i], whole[i]) ? 0 : 1;
+    EXPECT_EQ(differ, 0u);
+    EXPECT_TRUE(Near(whole[480 * 540 + 270], {1, 0, 0})) << "the red tile shows again where the green one was";
 }
 
 }  // namespace
