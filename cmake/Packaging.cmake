@@ -71,9 +71,6 @@ else()
   list(APPEND LUMIQ_DOC_FILES "${LUMIQ_PACKAGING_DIR}/changelog")
 endif()
 install(FILES ${LUMIQ_DOC_FILES} DESTINATION share/doc/lumiq)
-# What lintian reports wrongly about the package, each with the reason (the package only).
-install(FILES "${LUMIQ_PACKAGING_DIR}/lintian-overrides" DESTINATION share/lintian/overrides RENAME lumiq
-        COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The icon's PNG sizes, rendered from the SVG at build time by the same rasterizer the game uses.
 add_executable(lumiq_iconpng "${LUMIQ_PACKAGING_DIR}/iconpng/iconpng.cpp")
@@ -164,7 +161,7 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 # One package of the game's data and the program as Debian keeps games, in /usr/games (app/).
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_COMPONENTS_ALL data games debian)
+set(CPACK_COMPONENTS_ALL data games)
 # What dh_strip does beyond stripping: the compiler's notes (.comment) leave the program too.
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/cmake/PackageStrip.cmake")
 # No source packages from a tree that holds build folders.
@@ -191,7 +188,7 @@ if(LUMIQ_DPKG AND dpkg_status EQUAL 0 AND CMAKE_GENERATOR MATCHES "Ninja")
     DEPENDS lumiq ${LUMIQ_SOUND_FILES} "${LUMIQ_MUSIC_FILE}" ${LUMIQ_ICON_FILES} ${LUMIQ_MAN_FILE}
             ${lumiq_packed_data} "${LUMIQ_DESKTOP_FILE}" "${LUMIQ_METAINFO_FILE}" ${LUMIQ_DOC_FILES}
             "${LUMIQ_PACKAGING_DIR}/${LUMIQ_APP_ID}.svg" "${CMAKE_BINARY_DIR}/CPackConfig.cmake"
-            "${CMAKE_SOURCE_DIR}/cmake/PackageStrip.cmake" "${LUMIQ_PACKAGING_DIR}/lintian-overrides"
+            "${CMAKE_SOURCE_DIR}/cmake/PackageStrip.cmake"
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     COMMENT "Packing ${LUMIQ_DEB_FILE}"
     VERBATIM)

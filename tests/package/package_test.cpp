@@ -255,8 +255,7 @@ TEST_F(PackageTest, DesktopEntryMetadataAndManualAgree) {
     EXPECT_GT(options, 5) << help.output;
 }
 
-// lintian --pedantic finds no error and no warning. An info is kept only with its reason: in the
-// package's lintian overrides (packaging/lintian-overrides), or here.
+// lintian --pedantic finds no error and no warning; an info is kept only with its reason below.
 TEST_F(PackageTest, LintianFindsNoErrorOrWarning) {
     if (LUMIQ_SANITIZED) GTEST_SKIP() << "a sanitizer build is no package to ship (no hardening flags)";
     ASSERT_TRUE(HaveProgram("lintian")) << "lintian is missing (tools/setup.sh installs it)";
@@ -266,13 +265,16 @@ TEST_F(PackageTest, LintianFindsNoErrorOrWarning) {
         // music.ogg, /usr/share holds 3.5 MB of it.
         "arch-dep-package-has-big-usr-share",
     };
+    // Some builds store the text "... is unreadable; using the defaults" in pieces of eight bytes;
+    // lintian's spelling check then reads the piece "defaul" as a word. No text is misspelt.
+    const std::string falseMisspelling = "I: lumiq: spelling-error-in-binary defaul default [usr/games/lumiq]";
     std::istringstream lines(run.output);
     std::string line;
     while (std::getline(lines, line)) {
         if (line.empty() || line == "running with root privileges is not recommended!") continue;
         std::smatch tag;
         ASSERT_TRUE(std::regex_match(line, tag, std::regex("([EWIPX]): lumiq[^:]*: ([a-z0-9-]+).*"))) << line;
-        if (tag[1] == "I" && allowedInfos.count(tag[2])) continue;
+        if ((tag[1] == "I" && allowedInfos.count(tag[2])) || line == falseMisspelling) continue;
         ADD_FAILURE() << line;
     }
     EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 2) << run.output;  // 2: infos only

@@ -4,8 +4,10 @@
 //   lumiq_oggenc IN.wav OUT.ogg [QUALITY]
 //
 // IN is 16-bit PCM (mono or stereo, any rate), as sfxgen writes it; QUALITY is Vorbis's VBR
-// quality from -0.1 to 1 (default 0.4, about 64 kbit/s for sfxgen's mono music). Kept apart from
-// the synthesis so that the sounds can change without the encoding, and the other way round.
+// quality from -0.1 to 1 (default 0.6: sfxgen's mono music comes out at about 40 kbit/s, 200 kB
+// for its forty seconds instead of 3.5 MB, with the same number of samples, so it loops as the
+// WAV does). Kept apart from the synthesis so that the sounds can change without the encoding,
+// and the other way round.
 // The stream's serial number is fixed and no time or encoder version is written into the
 // comments: the same WAV gives the same file on every build.
 
@@ -181,7 +183,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s IN.wav OUT.ogg [QUALITY]\n", argv[0]);
         return 2;
     }
-    float quality = 0.4f;
+    float quality = 0.6f;
     if (argc == 4) {
         const char* text = argv[3];
         const auto [end, ec] = std::from_chars(text, text + std::strlen(text), quality);

@@ -193,7 +193,8 @@ GameObject* BuildCreditsPopup() {
     popup->window = canvas->GetComponent<engine::RectTransform>();
     MakeOverlay(canvas->transform(), "Backdrop");
 
-    engine::Image* panel = MakePanel(canvas->transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {980.0f, 1700.0f});
+    engine::Image* panel =
+        MakePanel(canvas->transform(), "Panel", "panel_credits", {0.5f, 0.5f}, {0.0f, 0.0f}, {980.0f, 1700.0f});
     panel->SetRaycastTarget(true);  // the panel takes touches that miss its button
     popup->paddingArea = panel->gameObject()->GetComponent<engine::RectTransform>();
     engine::Transform* p = panel->transform();
@@ -201,7 +202,7 @@ GameObject* BuildCreditsPopup() {
     ImageButton* close = MakeIconButton(p, "Close", "close", {0.5f, 1.0f}, {380.0f, -115.0f}, 130.0f);
     close->onClick().Add(Bind(popup, &CreditsController::DoClose));
     KeyShortcut::Add(close, ShortcutAction::Back);
-    popup->body = MakeLabel(p, "Body", "", "", 31.0f, {0.5f, 1.0f}, {0.0f, -870.0f}, {860.0f, 1300.0f},
+    popup->body = MakeLabel(p, "Body", "", "", 26.0f, {0.5f, 1.0f}, {0.0f, -930.0f}, {860.0f, 1440.0f},
                             engine::FontStyle::Regular, engine::TextAlign::UpperLeft);
     return root;
 }

@@ -45,13 +45,14 @@ std::span<const Work> Works() {
 
 std::string Text() {
     using platform::Localization;
-    std::string text = "Lumiq " + Nobrin::Common::ApplicationVersion() + "\n";
-    text += "\xC2\xA9 2026 Nobrin \xC2\xB7 MIT License\n";
+    // "·" between the parts of a line, "—" between a work and what it does.
+    const std::string dot = " \xC2\xB7 ";
+    std::string text = "Lumiq " + Nobrin::Common::ApplicationVersion() + dot + "\xC2\xA9 2026 Nobrin" + dot + "MIT License\n";
     text += Localization::Get("Credits_Licence") + "\n\n";
     text += Localization::Get("Credits_Works") + "\n";
     for (const Work& w : Works()) {
-        text += std::string(w.name) + " \xE2\x80\x94 " + Localization::Get(w.roleKey) + "\n";
-        text += "\xC2\xA9 " + std::string(w.holders) + " \xC2\xB7 " + w.licence + "\n";
+        text += "\n" + std::string(w.name) + " \xE2\x80\x94 " + Localization::Get(w.roleKey) + "\n";
+        text += "\xC2\xA9 " + std::string(w.holders) + dot + w.licence + "\n";
     }
     text += "\n" + Localization::Get("Credits_Network") + "\n";
     text += LUMIQ_NETWORK ? With(Localization::Get("Credits_NetworkBanner"), BannerController::ListAddress())
