@@ -86,27 +86,31 @@ bool Exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-// A paragraph of running text for --help: words filled into lines of at most kHelpWidth
-// characters, each indented by two spaces. A word longer than a line (an address) gets a line
-// of its own.
+// Running text for --help: words filled into lines of at most kHelpWidth characters. A word
+// longer than a line (an address) gets a line of its own.
 constexpr std::size_t kHelpWidth = 96;
-std::string Indented(std::string_view paragraph) {
-    std::string text, line;
+// `first` starts the first line; every further line starts with `indent` spaces.
+std::string Filled(std::string_view paragraph, std::string first, std::size_t indent) {
+    std::string text, line = std::move(first);
+    bool empty = true;  // no word on the line yet
     std::size_t at = 0;
     while (at < paragraph.size()) {
         const std::size_t end = std::min(paragraph.find(' ', at), paragraph.size());
         const std::string_view word = paragraph.substr(at, end - at);
         at = end + 1;
         if (word.empty()) continue;
-        if (!line.empty() && line.size() + 1 + word.size() > kHelpWidth) {
+        if (!empty && line.size() + 1 + word.size() > kHelpWidth) {
             text += line + "\n";
-            line.clear();
+            line.assign(indent, ' ');
+            empty = true;
         }
-        line += line.empty() ? "  " + std::string(word) : " " + std::string(word);
+        line += empty ? std::string(word) : " " + std::string(word);
+        empty = false;
     }
-    if (!line.empty()) text += line + "\n";
+    if (!empty) text += line + "\n";
     return text;
 }
+std::string Indented(std::string_view paragraph) { return Filled(paragraph, "  ", 2); }
 
 const OptionInfo* FindOption(std::string_view name) {
     for (const OptionInfo& o : kOptions)
@@ -279,8 +283,8 @@ std::string HelpText(const std::string& bannerList, bool networkBuild) {
     for (const OptionInfo& o : kOptions) column = std::max(column, term(o).size() + 1);
     for (const OptionInfo& o : kOptions) {
         std::string left = term(o);
-        left.resize(column, ' ');
-        text += left + " " + o.help + "\n";
+        left.resize(column + 1, ' ');
+        text += Filled(o.help, left, column + 1);
     }
     text += "A value can also follow an equals sign: --lang=de.\n\nKeys:\n";
     for (const auto& [key, what] : kKeys) {

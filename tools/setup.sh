@@ -5,6 +5,7 @@
 #
 #   tools/setup.sh          everything: building, playing, testing, fuzzing, packaging (tools/test.sh)
 #   tools/setup.sh play     only what building and playing the game needs (tools/play.sh)
+#   tools/setup.sh package  that, and what making the .deb needs
 set -euo pipefail
 
 PROFILE="${1:-all}"
@@ -26,14 +27,19 @@ DEVELOP=(
   xvfb
   # fuzzing: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for reports
   clang libclang-rt-14-dev llvm
-  # packaging: the .deb (dpkg-shlibdeps, the hardening flags of dpkg-buildflags), its checks
-  dpkg-dev file appstream desktop-file-utils lintian
+  # checking the package: its metadata, its desktop entry, lintian
+  appstream desktop-file-utils lintian
+)
+PACKAGE=(
+  # the .deb: dpkg-shlibdeps and file for its dependencies, dpkg-buildflags for the hardening flags
+  dpkg-dev file
 )
 
 case "$PROFILE" in
-  all) PACKAGES=("${PLAY[@]}" "${DEVELOP[@]}") ;;
+  all) PACKAGES=("${PLAY[@]}" "${PACKAGE[@]}" "${DEVELOP[@]}") ;;
   play) PACKAGES=("${PLAY[@]}") ;;
-  *) echo "usage: tools/setup.sh [play]" >&2; exit 2 ;;
+  package) PACKAGES=("${PLAY[@]}" "${PACKAGE[@]}") ;;
+  *) echo "usage: tools/setup.sh [play|package]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -195,7 +195,7 @@ TEST(LumiqExecutable, HelpTellsOptionsKeysDataAndExitCodes) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     for (const char* part : {"Usage: lumiq", "--data-dir DIR", "--version", "-h, --help", "--offline", "--credits",
-                             "fast (taps at a quick human speed, any free tile, never waiting for an animation)",
+                             "fast (taps at a quick human speed",
                              "Keys:", "Esc", "Ctrl+Z", "F11", "~/.local/share/Nobrin/Lumiq", "Network:",
                              "https://nobrin.games/apps/banner.json", "Exit status:", "2  the command line was wrong"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
