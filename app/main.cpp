@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,12 +64,15 @@ int main(int argc, char** argv) {
         return app::kExitOk;
     }
 
-    // --credits prints only the credits: the lines telling where the data was found stay quiet.
-    std::optional<engine::LogCapture> quiet;
-    if (options.credits) quiet.emplace();
-
+    // Where the data was found is said once the command line is known to be right, and not at
+    // all when only the credits are printed.
+    std::vector<std::string> foundLines;
     engine::WorldConfig config;
-    config.assetRoot = app::FindAssetRoot(argc > 0 ? argv[0] : "");
+    {
+        const engine::LogCapture found;
+        config.assetRoot = app::FindAssetRoot(argc > 0 ? argv[0] : "");
+        foundLines = found.Lines();
+    }
     config.resourceRoot = config.assetRoot + "/Resources";
     config.resourceOverlay = options.resources;
     if (!options.lang.empty()) {
@@ -79,9 +81,11 @@ int main(int argc, char** argv) {
         if (!error.empty()) return usageError(error);
     }
     if (options.credits) {
+        const engine::LogCapture quiet;  // the credits' own world, without a window or data folder
         std::fputs(CreditsText(config, options.lang).c_str(), stdout);
         return app::kExitOk;
     }
+    for (const std::string& line : foundLines) engine::Log(line);
     config.dataDir = options.dataDir.empty() ? engine::DefaultDataDir("Nobrin", "Lumiq") : options.dataDir;
     if (config.dataDir.empty()) {
         std::fprintf(stderr, "lumiq: no data folder could be found; give one with --data-dir DIR\n");
