@@ -13,7 +13,7 @@ rm -rf "$build"
 trap 'rm -rf "$build"' EXIT
 
 start=$(date +%s)
-bash "$root/tools/play.sh" --build-only "$build" \
+bash "$root/tools/play.sh" --build-only "$build" --no-warn-unused-cli \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GMock=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 echo "play_build_test: configured and built in $(( $(date +%s) - start )) s"
