@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where the shipped game data lives: beside the installed executable, else the source tree the

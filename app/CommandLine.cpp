@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/CommandLine.h"
 
 #include <algorithm>
@@ -30,10 +31,14 @@ constexpr OptionInfo kOptions[] = {
     {"--seed", nullptr, "N", "seed the game's shuffles, 0 to 4294967295 (to replay a deal)"},
     {"--headless", nullptr, nullptr, "no window and no sound, on a virtual clock (for bots and checks)"},
     {"--autoplay", nullptr, "N", "a bot plays N levels from the selected one, then quits"},
-    {"--autoplay-style", nullptr, "STYLE", "how the bot picks tiles: plan (looks ahead, the default) or thumb (no look-ahead)"},
+    {"--autoplay-style", nullptr, "STYLE",
+     "how the bot picks tiles: plan (looks ahead, the default), thumb (no look-ahead) or fast (taps at a quick "
+     "human speed, any free tile, never waiting for an animation)"},
     {"--quit-after", nullptr, "S", "quit after S seconds of game time"},
     {"--screenshot", nullptr, "FILE", "write the last frame to FILE as PNG when quitting (needs the window)"},
-    {"--banner-url", nullptr, "URL", "fetch the cross-promotion list from URL (http or https)"},
+    {"--banner-url", nullptr, "URL", "fetch the cross-promotion list from URL (http or https), also when headless or a bot plays"},
+    {"--offline", nullptr, nullptr, "make no network request in this run (no cross-promotion banner)"},
+    {"--credits", nullptr, nullptr, "print the licence and the works of others the game uses, and exit"},
     {"--help", "-h", nullptr, "show this help and exit"},
     {"--version", nullptr, nullptr, "print the version and exit"},
 };
@@ -81,6 +86,32 @@ bool Exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
+// Running text for --help: words filled into lines of at most kHelpWidth characters. A word
+// longer than a line (an address) gets a line of its own.
+constexpr std::size_t kHelpWidth = 96;
+// `first` starts the first line; every further line starts with `indent` spaces.
+std::string Filled(std::string_view paragraph, std::string first, std::size_t indent) {
+    std::string text, line = std::move(first);
+    bool empty = true;  // no word on the line yet
+    std::size_t at = 0;
+    while (at < paragraph.size()) {
+        const std::size_t end = std::min(paragraph.find(' ', at), paragraph.size());
+        const std::string_view word = paragraph.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if (!empty && line.size() + 1 + word.size() > kHelpWidth) {
+            text += line + "\n";
+            line.assign(indent, ' ');
+            empty = true;
+        }
+        line += empty ? std::string(word) : " " + std::string(word);
+        empty = false;
+    }
+    if (!empty) text += line + "\n";
+    return text;
+}
+std::string Indented(std::string_view paragraph) { return Filled(paragraph, "  ", 2); }
+
 const OptionInfo* FindOption(std::string_view name) {
     for (const OptionInfo& o : kOptions)
         if (name == o.name || (o.alias && name == o.alias)) return &o;
@@ -88,12 +119,16 @@ const OptionInfo* FindOption(std::string_view name) {
 }
 
 // Stores one option's value; the error line when the value is wrong.
-std::string Apply(const OptionInfo& info, const std::string& value, Options& opt) {
+std::string Apply(const OptionInfo& info, const std::string& value, Options& opt, bool networkBuild) {
     const std::string_view name = info.name;
     if (name == "--help") {
         opt.help = true;
     } else if (name == "--version") {
         opt.version = true;
+    } else if (name == "--credits") {
+        opt.credits = true;
+    } else if (name == "--offline") {
+        opt.offline = true;
     } else if (name == "--headless") {
         opt.headless = true;
     } else if (name == "--data-dir") {
@@ -115,6 +150,7 @@ std::string Apply(const OptionInfo& info, const std::string& value, Options& opt
         if (IsFolder(value)) return "--screenshot: " + value + " is a folder, not a file";
         opt.screenshot = value;
     } else if (name == "--banner-url") {
+        if (!networkBuild) return "--banner-url: this build of lumiq makes no network requests";
         const std::string lower = Lower(value);
         if (!StartsWith(lower, "http://") && !StartsWith(lower, "https://"))
             return "--banner-url needs an http:// or https:// address, not '" + value + "'";
@@ -129,9 +165,15 @@ std::string Apply(const OptionInfo& info, const std::string& value, Options& opt
             return "--autoplay needs a number of levels of 1 or more, not '" + value + "'";
         opt.autoplay = n;
     } else if (name == "--autoplay-style") {
-        if (value != "plan" && value != "thumb")
-            return "--autoplay-style needs plan or thumb, not '" + value + "'";
-        opt.autoplayLooksAhead = value == "plan";
+        if (value == "plan") {
+            opt.autoplayStyle = AutoplayStyle::Plan;
+        } else if (value == "thumb") {
+            opt.autoplayStyle = AutoplayStyle::Thumb;
+        } else if (value == "fast") {
+            opt.autoplayStyle = AutoplayStyle::Fast;
+        } else {
+            return "--autoplay-style needs plan, thumb or fast, not '" + value + "'";
+        }
     } else if (name == "--quit-after") {
         double s = 0;
         if (!ParseNumber(value, s) || !std::isfinite(s) || s < 0)
@@ -143,7 +185,7 @@ std::string Apply(const OptionInfo& info, const std::string& value, Options& opt
 
 }  // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+ParseResult ParseCommandLine(const std::vector<std::string>& args, bool networkBuild) {
     ParseResult result;
     Options& opt = result.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -177,14 +219,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             result.error = std::string(info->name) + " takes no value";
             return result;
         }
-        if (std::string error = Apply(*info, value, opt); !error.empty()) {
+        if (std::string error = Apply(*info, value, opt, networkBuild); !error.empty()) {
             result.error = std::move(error);
             return result;
         }
     }
     if (opt.headless && !opt.screenshot.empty())
         result.error = "--screenshot needs the window; it cannot be used with --headless";
+    else if (opt.offline && !opt.bannerUrl.empty())
+        result.error = "--banner-url asks for a download that --offline forbids; give one of them";
     return result;
+}
+
+bool FetchesBannerList(const Options& options, bool networkBuild) {
+    if (!networkBuild || options.offline) return false;
+    if (!options.bannerUrl.empty()) return true;
+    return !options.headless && !options.autoplay;
 }
 
 std::string CheckLanguage(const std::string& code, const std::vector<std::string>& available) {
@@ -215,7 +265,7 @@ std::vector<std::string> LanguagesIn(const std::vector<std::string>& resourceFol
     return {codes.begin(), codes.end()};
 }
 
-std::string HelpText() {
+std::string HelpText(const std::string& bannerList, bool networkBuild) {
     std::string text =
         "Usage: lumiq [OPTION]...\n"
         "Lumiq, a tile-matching puzzle: take free tiles into the tray below the board; three alike\n"
@@ -233,8 +283,8 @@ std::string HelpText() {
     for (const OptionInfo& o : kOptions) column = std::max(column, term(o).size() + 1);
     for (const OptionInfo& o : kOptions) {
         std::string left = term(o);
-        left.resize(column, ' ');
-        text += left + " " + o.help + "\n";
+        left.resize(column + 1, ' ');
+        text += Filled(o.help, left, column + 1);
     }
     text += "A value can also follow an equals sign: --lang=de.\n\nKeys:\n";
     for (const auto& [key, what] : kKeys) {
@@ -247,9 +297,18 @@ std::string HelpText() {
         "  Preferences, progress, item stocks, the unfinished level, the local leaderboard and the\n"
         "  window's size are kept in $XDG_DATA_HOME/Nobrin/Lumiq (~/.local/share/Nobrin/Lumiq when\n"
         "  XDG_DATA_HOME is not set), or in the folder given with --data-dir.\n"
+        "\nNetwork:\n";
+    text += networkBuild
+                ? Indented("A game in a window fetches the list of the maker's other games for the banner on the "
+                           "main menu, and their pictures, from " + bannerList +
+                           ". Headless and bot runs fetch nothing unless --banner-url is given; --offline "
+                           "fetches nothing.")
+                : Indented("This build of lumiq makes no network requests (it was built with LUMIQ_NETWORK=OFF).");
+    text +=
         "\nExit status:\n"
         "  0  the game ended normally (with --autoplay: the bot played its levels)\n"
-        "  1  the game could not run (no window, no data folder), or a bot run or a screenshot failed\n"
+        "  1  the game could not run (no window, no data folder, another game on the same data folder),\n"
+        "     or a bot run or a screenshot failed\n"
         "  2  the command line was wrong\n";
     return text;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumiq: plays the game in a window, or headless for bots and checks.
 
 #include <chrono>
@@ -8,8 +9,10 @@
 
 #include "app/AssetRoot.h"
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
 #include "GameData/Scenes/GameScenes.h"
 #include "GameData/Scripts/Controllers/BannerController.h"
+#include "GameData/Scripts/Credits/Credits.h"
 #include "Nobrin/Common/Common.h"
 #include "Nobrin/ListArray/ArrayControl.h"
 #include "app/AutoPlayer.h"
@@ -30,6 +33,17 @@ namespace {
 // itself can tell (start-up figures are measured from here).
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
+// --credits: the credits screen's text, in the language the game would play in. A world without
+// a window or a data folder is enough to read the phrase tables; its start-up lines stay quiet.
+std::string CreditsText(const engine::WorldConfig& gameConfig, const std::string& lang) {
+    engine::HeadlessBackend backend;
+    engine::WorldConfig config = gameConfig;
+    config.dataDir.clear();
+    engine::World world(backend, config);
+    if (!lang.empty()) platform::Localization::SetLanguage(lang);
+    return Lumiq::Credits::Text();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,7 +56,7 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) return usageError(parsed.error);
     const app::Options& options = parsed.options;
     if (options.help) {
-        std::fputs(app::HelpText().c_str(), stdout);
+        std::fputs(app::HelpText(Lumiq::BannerController::Settings{}.ListURL).c_str(), stdout);
         return app::kExitOk;
     }
     if (options.version) {
@@ -50,8 +64,15 @@ int main(int argc, char** argv) {
         return app::kExitOk;
     }
 
+    // Where the data was found is said once the command line is known to be right, and not at
+    // all when only the credits are printed.
+    std::vector<std::string> foundLines;
     engine::WorldConfig config;
-    config.assetRoot = app::FindAssetRoot(argc > 0 ? argv[0] : "");
+    {
+        const engine::LogCapture found;
+        config.assetRoot = app::FindAssetRoot(argc > 0 ? argv[0] : "");
+        foundLines = found.Lines();
+    }
     config.resourceRoot = config.assetRoot + "/Resources";
     config.resourceOverlay = options.resources;
     if (!options.lang.empty()) {
@@ -59,11 +80,30 @@ int main(int argc, char** argv) {
             app::CheckLanguage(options.lang, app::LanguagesIn({config.resourceOverlay, config.resourceRoot}));
         if (!error.empty()) return usageError(error);
     }
+    if (options.credits) {
+        const engine::LogCapture quiet;  // the credits' own world, without a window or data folder
+        std::fputs(CreditsText(config, options.lang).c_str(), stdout);
+        return app::kExitOk;
+    }
+    for (const std::string& line : foundLines) engine::Log(line);
     config.dataDir = options.dataDir.empty() ? engine::DefaultDataDir("Nobrin", "Lumiq") : options.dataDir;
     if (config.dataDir.empty()) {
         std::fprintf(stderr, "lumiq: no data folder could be found; give one with --data-dir DIR\n");
         return app::kExitFailure;
     }
+    // Before anything reads the folder: a second game on it would overwrite this one's progress.
+    const app::DataFolderLock lock = app::DataFolderLock::Take(config.dataDir);
+    if (lock.outcome() == app::DataFolderLock::Outcome::Busy) {
+        const std::string holder = lock.holder() ? " (process " + std::to_string(*lock.holder()) + ")" : "";
+        std::fprintf(stderr,
+                     "lumiq: another Lumiq%s is already playing on the data folder %s; close it first, or give "
+                     "this one another folder with --data-dir DIR\n",
+                     holder.c_str(), config.dataDir.c_str());
+        return app::kExitFailure;
+    }
+    if (lock.outcome() == app::DataFolderLock::Outcome::Unavailable)
+        engine::Log("lumiq: the data folder could not be locked (" + lock.problem() +
+                    "); a second game on it would not be stopped");
 
     std::unique_ptr<engine::Backend> backend;
     engine::SdlBackend* window = nullptr;
@@ -94,13 +134,17 @@ int main(int argc, char** argv) {
         if (!options.lang.empty()) platform::Localization::SetLanguage(options.lang);
         if (options.seed) Nobrin::ListArray::ArrayControl::Seed(static_cast<int>(*options.seed));
         if (!options.bannerUrl.empty()) Lumiq::BannerController::SetListAddressOverride(options.bannerUrl);
+        Lumiq::BannerController::SetListFetching(app::FetchesBannerList(options));
         Lumiq::Scenes::RegisterGameScenes(world);
         world.LoadScene(Lumiq::Scenes::kSplashScene);
         engine::Ref<app::AutoPlayer> bot;
         if (options.autoplay) {
             engine::GameObject* botObject = engine::GameObject::Create("AutoPlayer");
             botObject->DontDestroyOnLoad();
-            bot = botObject->AddComponent<app::AutoPlayer>(*options.autoplay, options.autoplayLooksAhead);
+            // The bot takes the style itself once it knows the fast one; until then fast plays
+            // as plan does (both look ahead).
+            bot = botObject->AddComponent<app::AutoPlayer>(*options.autoplay,
+                                                           options.autoplayStyle != app::AutoplayStyle::Thumb);
         }
         engine::Log("lumiq: started on the " + backend->Name() + " backend, data in " + config.dataDir);
         bool firstFrameReported = false;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the manual page lumiq(6) from the program's own --help, so that the page and the program
 # cannot disagree. Run at build time:
 #

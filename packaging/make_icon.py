@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes Lumiq's application icon, packaging/games.nobrin.Lumiq.svg, in the style of the game's art.
 
     python3 packaging/make_icon.py [--out FILE]

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the README's screenshots in docs/screenshots/ from the real game: the built lumiq runs on
 # SDL's offscreen video driver (no display needed) and writes its last frame with --screenshot.
 #
@@ -16,7 +17,7 @@ build=${1:-"$root/build/release"}
 out="$root/docs/screenshots"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    (cd "$root" && cmake --preset release -B "$build")
 fi
 cmake --build "$build" --target lumiq
 lumiq="$build/app/lumiq"
@@ -35,7 +36,7 @@ shot() {
     mkdir -p "$data"
     printf '%s\n' "$prefs" > "$data/prefs.json"
     if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$lumiq" --data-dir "$data" --lang en --seed 7 \
-        --banner-url http://127.0.0.1:9/banner.json --screenshot "$work/$name.png" "$@" > "$work/$name.log" 2>&1; then
+        --offline --screenshot "$work/$name.png" "$@" > "$work/$name.log" 2>&1; then
         echo "readme_shots: the run for $name failed:" >&2
         tail -n 20 "$work/$name.log" >&2
         exit 1

@@ -1,25 +1,46 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, playing and testing Lumiq needs.
-# Safe to run again: packages already installed are skipped. Runs as root, or through sudo.
+# SPDX-License-Identifier: MIT
+# Installs the Debian 12 packages Lumiq needs. Safe to run again: packages already installed are
+# skipped. Runs as root, or through sudo.
+#
+#   tools/setup.sh          everything: building, playing, testing, fuzzing, packaging (tools/test.sh)
+#   tools/setup.sh play     only what building and playing the game needs (tools/play.sh)
+#   tools/setup.sh package  that, and what making the .deb needs
 set -euo pipefail
 
-PACKAGES=(
+PROFILE="${1:-all}"
+
+PLAY=(
   # toolchain
-  g++ cmake ninja-build pkg-config make python3
-  # engine libraries
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  g++ cmake ninja-build pkg-config
+  # engine libraries; libvorbis-dev encodes the music at build time
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
   # fonts: text, and the colour emoji used for pattern pictures
   fonts-noto-core fonts-noto-color-emoji
+)
+DEVELOP=(
+  make python3
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # running in a real window without a display (screenshots by hand)
   xvfb
   # fuzzing: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for reports
   clang libclang-rt-14-dev llvm
-  # packaging: the .deb (dpkg-shlibdeps), its AppStream check
-  dpkg-dev file appstream desktop-file-utils
+  # checking the package: its metadata, its desktop entry, lintian
+  appstream desktop-file-utils lintian
 )
+PACKAGE=(
+  # the .deb: dpkg-shlibdeps and file for its dependencies, dpkg-buildflags for the hardening flags
+  dpkg-dev file
+)
+
+case "$PROFILE" in
+  all) PACKAGES=("${PLAY[@]}" "${PACKAGE[@]}" "${DEVELOP[@]}") ;;
+  play) PACKAGES=("${PLAY[@]}") ;;
+  package) PACKAGES=("${PLAY[@]}" "${PACKAGE[@]}") ;;
+  *) echo "usage: tools/setup.sh [play|package]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

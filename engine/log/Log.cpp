@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "engine/log/Log.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace engine {
 namespace {
@@ -19,9 +21,12 @@ void Log(std::string_view line) {
         }
     }
     if (!quiet) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        // One write per line (standard error is unbuffered: a line never mixes with another's).
+        std::string whole;
+        whole.reserve(line.size() + 1);
+        whole.append(line);
+        whole.push_back('\n');
+        std::fwrite(whole.data(), 1, whole.size(), stderr);
     }
 }
 

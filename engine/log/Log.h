@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
-// The single log output: one line per call on standard output, no levels. Tests read the same
+// The single log output: one line per call on standard error, no levels, so that standard output
+// stays for what a command prints on purpose (--help, --version, --credits). Tests read the same
 // lines through a LogCapture.
 
 #include <mutex>
@@ -12,7 +14,7 @@ namespace engine {
 
 void Log(std::string_view line);
 
-// While alive, every line is also kept here (and still written to standard output unless
+// While alive, every line is also kept here (and still written to standard error unless
 // `quiet`). Captures nest; each sees the lines written during its lifetime.
 class LogCapture {
 public:

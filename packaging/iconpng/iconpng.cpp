@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // iconpng: renders the application icon's SVG as square PNGs for the desktop's icon theme.
 //
 //     lumiq_iconpng ICON.svg OUT_DIR NAME SIZE...

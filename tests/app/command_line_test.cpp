@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable's command line: what the parser accepts and refuses, and what a desktop user
 // sees from the built lumiq for --version, --help and a wrong command line.
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,8 +36,13 @@ TEST(CommandLine, AcceptsEveryOptionInBothForms) {
         {{}, [](const Options& o) { return !o.headless && !o.help && !o.version && o.dataDir.empty(); }},
         {{"--headless", "--autoplay", "3", "--seed", "4294967295"},
          [](const Options& o) { return o.headless && o.autoplay == 3 && o.seed == 4294967295u; }},
-        {{"--autoplay", "1"}, [](const Options& o) { return o.autoplayLooksAhead; }},
-        {{"--autoplay", "1", "--autoplay-style", "thumb"}, [](const Options& o) { return !o.autoplayLooksAhead; }},
+        {{"--autoplay", "1"}, [](const Options& o) { return o.autoplayStyle == app::AutoplayStyle::Plan; }},
+        {{"--autoplay-style", "thumb"}, [](const Options& o) { return o.autoplayStyle == app::AutoplayStyle::Thumb; }},
+        {{"--autoplay-style=fast"}, [](const Options& o) { return o.autoplayStyle == app::AutoplayStyle::Fast; }},
+        {{"--autoplay-style", "fast", "--autoplay-style", "plan"},
+         [](const Options& o) { return o.autoplayStyle == app::AutoplayStyle::Plan; }},
+        {{"--offline"}, [](const Options& o) { return o.offline && o.bannerUrl.empty(); }},
+        {{"--credits", "--lang", "de"}, [](const Options& o) { return o.credits && o.lang == "de"; }},
         {{"--quit-after=0"}, [](const Options& o) { return o.quitAfter == 0.0; }},
         {{"--quit-after", "2.5"}, [](const Options& o) { return o.quitAfter == 2.5; }},
         {{"--lang=pt-BR"}, [](const Options& o) { return o.lang == "pt-BR"; }},
@@ -83,7 +90,10 @@ TEST(CommandLine, RefusesWrongCommandLinesWithAClearReason) {
         {{"--seed", "4294967296"}, "--seed needs a whole number"},
         {{"--autoplay", "0"}, "--autoplay needs a number of levels of 1 or more"},
         {{"--autoplay", "two"}, "--autoplay needs"},
-        {{"--autoplay-style", "smart"}, "--autoplay-style needs plan or thumb"},
+        {{"--autoplay-style", "smart"}, "--autoplay-style needs plan, thumb or fast, not 'smart'"},
+        {{"--autoplay-style="}, "--autoplay-style needs plan, thumb or fast"},
+        {{"--offline=yes"}, "--offline takes no value"},
+        {{"--offline", "--banner-url", "https://example.test/b.json"}, "--offline forbids"},
         {{"--quit-after", "soon"}, "--quit-after needs seconds"},
         {{"--quit-after", "-1"}, "--quit-after needs seconds"},
         {{"--quit-after", "inf"}, "--quit-after needs seconds"},
@@ -101,6 +111,35 @@ TEST(CommandLine, RefusesWrongCommandLinesWithAClearReason) {
         const app::ParseResult r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << shown << "-> \"" << r.error << "\"";
     }
+}
+
+TEST(CommandLine, OnlyAWindowedRunOrAnAddressOfItsOwnFetchesTheBannerList) {
+    struct Case {
+        std::vector<std::string> args;
+        bool networkBuild;
+        bool fetches;
+    };
+    const Case cases[] = {
+        {{}, true, true},  // the game in a window, as a player starts it
+        {{"--headless"}, true, false},
+        {{"--autoplay", "2"}, true, false},  // a bot in a window
+        {{"--headless", "--autoplay", "2"}, true, false},
+        {{"--headless", "--banner-url", "http://127.0.0.1:1/b.json"}, true, true},
+        {{"--autoplay", "1", "--banner-url", "http://127.0.0.1:1/b.json"}, true, true},
+        {{"--offline"}, true, false},
+        {{}, false, false},  // a build without network
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        const app::ParseResult r = ParseCommandLine(c.args, c.networkBuild);
+        ASSERT_EQ(r.error, "") << shown;
+        EXPECT_EQ(app::FetchesBannerList(r.options, c.networkBuild), c.fetches) << shown << (c.networkBuild ? "" : "(no network)");
+    }
+    // A build without network refuses an address rather than ignoring it.
+    const app::ParseResult refused = ParseCommandLine({"--banner-url", "https://example.test/b.json"}, false);
+    EXPECT_NE(refused.error.find("makes no network requests"), std::string::npos) << refused.error;
+    EXPECT_EQ(ParseCommandLine({"--offline"}, false).error, "");
 }
 
 TEST(CommandLine, LanguagesAreTheOnesWithAPhraseTable) {
@@ -155,9 +194,52 @@ TEST(LumiqExecutable, HelpTellsOptionsKeysDataAndExitCodes) {
     const RunResult run = Lumiq("--help");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    for (const char* part : {"Usage: lumiq", "--data-dir DIR", "--version", "-h, --help", "Keys:", "Esc", "Ctrl+Z",
-                             "F11", "~/.local/share/Nobrin/Lumiq", "Exit status:", "2  the command line was wrong"})
+    for (const char* part : {"Usage: lumiq", "--data-dir DIR", "--version", "-h, --help", "--offline", "--credits",
+                             "fast (taps at a quick human speed",
+                             "Keys:", "Esc", "Ctrl+Z", "F11", "~/.local/share/Nobrin/Lumiq", "Network:",
+                             "https://nobrin.games/apps/banner.json", "Exit status:", "2  the command line was wrong"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+}
+
+TEST(LumiqExecutable, LogLinesGoToStandardErrorAndStandardOutputStaysQuiet) {
+    TempDir data;
+    const RunResult run = Lumiq("--headless --quit-after 0.5 --data-dir '" + data.str() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("lumiq: started on the headless backend"), std::string::npos) << run.err;
+    // A headless run fetches nothing unless it is given an address (the helper gives one).
+    TempDir quiet;
+    const std::string command = "SDL_AUDIODRIVER=dummy '" + std::string(LUMIQ_EXE) + "' --headless --quit-after 2 --data-dir '" +
+                                quiet.str() + "' 2>&1";
+    const engine::testing::CommandResult alone = engine::testing::RunCommand(command);
+    EXPECT_EQ(alone.exitCode, 0) << alone.output;
+    EXPECT_NE(alone.output.find("BannerController:: the list of games is not fetched in this run"), std::string::npos)
+        << alone.output;
+    EXPECT_EQ(alone.output.find("BannerController:: Could not download data"), std::string::npos) << alone.output;
+    EXPECT_EQ(alone.output.find("BannerController:: Success download data."), std::string::npos) << alone.output;
+}
+
+TEST(LumiqExecutable, CreditsNameTheLicenceEveryWorkAndWhatIsFetched) {
+    TempDir home;
+    const std::string env = "XDG_DATA_HOME='" + home.str() + "/share' ";
+    RunResult run = Lumiq("--credits");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "only the credits, no log lines";
+    for (const char* part : {"Lumiq ", "MIT License", "Noto Sans", "SIL Open Font License 1.1", "Noto Color Emoji",
+                             "Apache License 2.0", "SDL 2", "zlib License", "Box2D", "JSON for Modern C++", "libcurl",
+                             "curl License", "Ogg, Vorbis", "BSD 3-Clause License", "the pictures on the tiles",
+                             "https://nobrin.games/apps/banner.json", "lumiq --offline"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    // In the language asked for; the names and licences stay as they are.
+    run = Lumiq("--credits --lang de");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("die Bilder auf den Pl\xC3\xA4ttchen"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("SIL Open Font License 1.1"), std::string::npos) << run.out;
+    // Printing the credits neither opens nor makes a data folder.
+    const engine::testing::CommandResult bare =
+        engine::testing::RunCommand(env + "'" + std::string(LUMIQ_EXE) + "' --credits 2>&1");
+    EXPECT_EQ(bare.exitCode, 0) << bare.output;
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "share")) << "a data folder was made";
 }
 
 TEST(LumiqExecutable, AWrongCommandLineSaysWhyOnStderrAndExitsWith2) {
@@ -205,8 +287,8 @@ TEST(LumiqExecutable, TheWindowOpensAtTheSizeItWasLeftAt) {
     dir.Write("data/window.json", R"({"width": 600, "height": )");
     run = Lumiq(args);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("window.json (ignored: the window opens at its default size)"), std::string::npos)
-        << run.out;
+    EXPECT_NE(run.err.find("window.json (ignored: the window opens at its default size)"), std::string::npos)
+        << run.err;
     EXPECT_EQ(PngSize(shot), (std::pair<int, int>{540, 960}));
     EXPECT_NE(ReadText(data + "/window.json").find("\"height\": 960"), std::string::npos);
 }

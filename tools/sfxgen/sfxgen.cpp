@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lumiq's sound effects and music loop, synthesized at build time.
 //
 //   lumiq_sfxgen OUTDIR [NAME...]

@@ -1,13 +1,18 @@
+// SPDX-License-Identifier: MIT
 // The splash scene: the splash screen itself and every object that lives for the whole run
-// (the managers, the transition cover, the options popup, the dialog host and the
-// cross-promotion banner).
+// (the managers, the transition cover, the options popup with its credits popup, the dialog host
+// and the cross-promotion banner).
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "GameData/Scenes/BannerScene.h"
 #include "GameData/Scenes/GameScenes.h"
 #include "GameData/Scenes/SceneKit.h"
 #include "GameData/Scenes/Templates.h"
+#include "GameData/Scripts/Controllers/CreditsController.h"
 #include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Controllers/SplashController.h"
 #include "GameData/Scripts/Managers/AdManager.h"
@@ -34,7 +39,9 @@
 #include "Nobrin/GameService/GameServiceManager.h"
 #include "Nobrin/GameService/GameServiceSettings.h"
 #include "Nobrin/OnlineGameService.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
 namespace Lumiq::Scenes {
@@ -45,6 +52,18 @@ using engine::Vector2;
 namespace {
 
 constexpr int kSoundVoices = 8;
+// Above the options popup it opens from, below the transition cover and the dialogs.
+constexpr int kCreditsCanvasOrder = 650;
+
+// The music (AudioManager::kMusicFile) from the folder the effects come from (see Sound): beside
+// the art of an installed game, else where the build wrote it.
+std::shared_ptr<engine::AudioClip> Music() {
+    const std::filesystem::path installed =
+        std::filesystem::path(engine::World::Current().config().assetRoot) / "Sounds";
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::is_directory(installed, ec) ? installed : LUMIQ_SOUND_DIR;
+    return engine::AudioClip::Load((folder / AudioManager::kMusicFile).string());
+}
 
 GameObject* BuildManagers() {
     GameObject* root = InactiveRoot("StartUp");
@@ -66,7 +85,7 @@ GameObject* BuildManagers() {
     levels->TileTemplate = TileTemplate();
 
     auto* audio = root->AddComponent<AudioManager>();
-    audio->musicClip = Sound("music");
+    audio->musicClip = Music();
     audio->buttonClip = Sound("button");
     audio->popupClip = Sound("popup");
     audio->clearClip = Sound("clear");
@@ -154,13 +173,37 @@ GameObject* BuildOptionsPopup() {
     const Action actions[] = {{"Leaderboard", "leaderboard", &OptionController::DoLeaderboard},
                               {"Share", "share", &OptionController::DoShare},
                               {"Feedback", "feedback", &OptionController::DoFeedback},
-                              {"More", "more", &OptionController::DoMore}};
-    float x = -300.0f;
+                              {"More", "more", &OptionController::DoMore},
+                              {"Credits", "credits", &OptionController::DoCredits}};
+    float x = -330.0f;
     for (const Action& a : actions) {
-        ImageButton* b = MakeIconButton(p, a.name, a.glyph, {0.5f, 1.0f}, {x, -845.0f}, 150.0f);
+        ImageButton* b = MakeIconButton(p, a.name, a.glyph, {0.5f, 1.0f}, {x, -845.0f}, 140.0f);
         b->onClick().Add(Bind(popup, a.handler));
-        x += 200.0f;
+        x += 165.0f;
     }
+    return root;
+}
+
+// The credits popup: a tall panel with its title, the close button in the upper right corner and
+// the credits text below, filled in when it opens.
+GameObject* BuildCreditsPopup() {
+    GameObject* root = InactiveRoot("CreditsPopup");
+    GameObject* canvas = MakeCanvas("CreditsCanvas", kCreditsCanvasOrder, root->transform());
+    auto* popup = root->AddComponent<CreditsController>();
+    popup->window = canvas->GetComponent<engine::RectTransform>();
+    MakeOverlay(canvas->transform(), "Backdrop");
+
+    engine::Image* panel =
+        MakePanel(canvas->transform(), "Panel", "panel_credits", {0.5f, 0.5f}, {0.0f, 0.0f}, {980.0f, 1700.0f});
+    panel->SetRaycastTarget(true);  // the panel takes touches that miss its button
+    popup->paddingArea = panel->gameObject()->GetComponent<engine::RectTransform>();
+    engine::Transform* p = panel->transform();
+    MakeLabel(p, "Title", "Title_Credits", "", 84.0f, {0.5f, 1.0f}, {0.0f, -115.0f}, {600.0f, 120.0f});
+    ImageButton* close = MakeIconButton(p, "Close", "close", {0.5f, 1.0f}, {380.0f, -115.0f}, 130.0f);
+    close->onClick().Add(Bind(popup, &CreditsController::DoClose));
+    KeyShortcut::Add(close, ShortcutAction::Back);
+    popup->body = MakeLabel(p, "Body", "", "", 26.0f, {0.5f, 1.0f}, {0.0f, -930.0f}, {860.0f, 1440.0f},
+                            engine::FontStyle::Regular, engine::TextAlign::UpperLeft);
     return root;
 }
 
@@ -200,10 +243,11 @@ void BuildSplashScene() {
     GameObject* managers = BuildManagers();
     GameObject* transition = BuildTransition();
     GameObject* options = BuildOptionsPopup();
+    GameObject* credits = BuildCreditsPopup();
     GameObject* dialogs = BuildDialogHost();
     GameObject* banner = BuildBanner(nullptr);
     GameObject* splash = BuildSplashScreen();
-    for (GameObject* root : {managers, transition, options, dialogs, banner, splash}) root->SetActive(true);
+    for (GameObject* root : {managers, transition, options, credits, dialogs, banner, splash}) root->SetActive(true);
 }
 
 }  // namespace Lumiq::Scenes

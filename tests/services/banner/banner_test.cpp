@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cross-promotion banner against a loopback server: the list download, our own entry, the
 // shuffle, the pictures, the rotation on screen, taps, and every way the outside data can fail.
 
@@ -124,7 +125,10 @@ protected:
         overlay.Write("Settings/BannerSettings.json", R"({"TimeoutSeconds": 1, "MaxImageBytes": 65536})");
         StartWorld();
     }
-    void TearDown() override { BannerController::SetListAddressOverride(""); }
+    void TearDown() override {
+        BannerController::SetListAddressOverride("");
+        BannerController::SetListFetching(true);
+    }
 
     // A fresh run of the game with the banner built as the splash scene builds it.
     void StartWorld(const std::string& listAddress = "") {
@@ -361,6 +365,30 @@ TEST_F(BannerTest, AListThatCannotBeHadLeavesTheBannerHiddenForTheRun) {
         EXPECT_EQ(TitleText()->text(), "");
         EXPECT_LE(BannerLines(), 2u) << "at most the success line and the reason";
     }
+}
+
+TEST_F(BannerTest, ARunThatFetchesNothingAsksForNoListAndNeverShowsTheBanner) {
+    ServeList({ServedGame("AQUA"), ServedGame("BRICK")});
+    BannerController::SetListFetching(false);
+    StartWorld();
+    log.Clear();
+    Download();
+    tw->Advance(1.0);
+    EXPECT_EQ(server.Hits("/banner.json"), 0);
+    EXPECT_EQ(server.Hits("/img/AQUA.png"), 0);
+    EXPECT_EQ(log.Count("BannerController:: the list of games is not fetched in this run"), 1u);
+    EXPECT_FALSE(banner->IsReady());
+    banner->Show();
+    tw->Advance(1.0);
+    EXPECT_FALSE(banner->IsSliding);
+    EXPECT_EQ(Panel()->anchoredPosition(), Hidden());
+
+    // The same list is fetched once the run may.
+    BannerController::SetListFetching(true);
+    StartWorld();
+    Download();
+    EXPECT_EQ(server.Hits("/banner.json"), 1);
+    EXPECT_TRUE(banner->IsReady());
 }
 
 TEST_F(BannerTest, AHugeListKeepsItsFirstFiftyGamesAndOverlongTextsAreCut) {

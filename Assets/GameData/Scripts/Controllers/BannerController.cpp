@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Controllers/BannerController.h"
 
 #include <algorithm>
@@ -39,6 +40,11 @@ namespace {
 std::string& ListAddressOverride() {
     static std::string url;
     return url;
+}
+
+bool& ListFetching() {
+    static bool fetch = true;
+    return fetch;
 }
 
 // Only a web page may be opened from a tap on someone else's list: no mail, no files, no app links.
@@ -123,6 +129,10 @@ std::string BannerController::ListAddress() {
     return LoadSettings().ListURL;
 }
 
+void BannerController::SetListFetching(bool fetch) { ListFetching() = fetch; }
+
+bool BannerController::IsListFetching() { return LUMIQ_NETWORK && ListFetching(); }
+
 BannerController* BannerController::Instance() { return FindInstance(instance, true); }
 
 void BannerController::Awake() {
@@ -141,6 +151,12 @@ void BannerController::Awake() {
 void BannerController::Initialize() {
     if (downloadStarted_) return;  // one list per run
     downloadStarted_ = true;
+    if (!IsListFetching()) {
+        engine::Log(LUMIQ_NETWORK ? "BannerController:: the list of games is not fetched in this run"
+                                  : "BannerController:: this build makes no network requests; no list of games");
+        downloadDone_ = true;
+        return;
+    }
     StartRoutine(UpdateBannerData());
 }
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The cross-promotion banner at the top of the main menu. At start-up it downloads the maker's
-// list of games once, drops this game's own entry, shuffles the rest and fetches their pictures
+// list of games once (when this run fetches it at all: see SetListFetching), drops this game's own entry, shuffles the rest and fetches their pictures
 // one after the other. While shown it slides in and rotates to the next game every 5 s; a tap
 // opens the current game's page. Persistent: it lives in the splash scene for the whole run.
 //
@@ -50,6 +51,13 @@ public:
     static void SetListAddressOverride(std::string url);
     // The override when there is one, otherwise the setting.
     static std::string ListAddress();
+
+    // Whether this run downloads the list and its pictures (the executable decides: a game in a
+    // window does, a headless or bot run only with an address of its own, an offline run never).
+    // Without it the banner logs one line and never shows. A build without network
+    // (LUMIQ_NETWORK=0) never downloads, whatever is set here.
+    static void SetListFetching(bool fetch);
+    static bool IsListFetching();
 
     // The games of a downloaded list document, as the banner keeps them: at most MaxEntries of
     // them (with a log line when the list holds more), titles and descriptions cut to fit the

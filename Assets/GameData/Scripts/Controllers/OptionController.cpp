@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Controllers/OptionController.h"
 
 #include <cctype>
@@ -6,6 +7,7 @@
 #include <utility>
 
 #include "GameData/Scripts/Controllers/BannerController.h"
+#include "GameData/Scripts/Controllers/CreditsController.h"
 #include "GameData/Scripts/Controllers/MainMenuController.h"
 #include "GameData/Scripts/Controllers/PlayController.h"
 #include "GameData/Scripts/InGame/Board.h"  // PlayController.h reads its board and tray inline
@@ -103,6 +105,7 @@ void OptionController::Initialize() {
     }
     Close(true, nullptr);
     if (engine::RectTransform* w = window.Get()) w->SetAnchoredPosition({0.0f, 0.0f});
+    if (CreditsController* credits = CreditsController::Instance()) credits->Initialize();
 }
 
 void OptionController::Open() {
@@ -203,6 +206,10 @@ void OptionController::DoFeedback() {
 }
 
 void OptionController::DoMore() { Nobrin::Common::OpenUrl(GameManager::StoreURL()); }
+
+void OptionController::DoCredits() {
+    if (CreditsController* credits = CreditsController::Instance()) credits->Open();
+}
 
 void OptionController::DoExit() {
     MessageController* host = MessageController::Instance();

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The options popup: four toggles (music, sound, haptics, dark theme) and the leaderboard, share,
-// feedback, more-games, exit and close actions. Persistent: set up once in the splash scene and
+// feedback, more-games, credits, exit and close actions. Persistent: set up once in the splash scene and
 // opened from the main menu and from the play scene. IsOpen holds from the moment it starts
 // opening until its backdrop has faded out after closing; the board ignores touches meanwhile.
 //
@@ -37,6 +38,7 @@ public:
 
     bool IsOpen() const { return isOpen_; }
 
+    // Also sets up the credits popup, which opens from here.
     void Initialize();
     void Open();
     void Close(bool init, std::function<void()> doneCallback = {});
@@ -49,6 +51,8 @@ public:
     void DoShare();
     void DoFeedback();
     void DoMore();
+    // Opens the credits popup over this one (CreditsController).
+    void DoCredits();
     void DoExit();
     void DoClose();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's sound: one looping music track on its own voice, and sound effects asked for by
@@ -20,6 +21,9 @@ public:
     static AudioManager* Instance();
 
     using Clip = std::shared_ptr<engine::AudioClip>;
+
+    // The music's file in the sound folder: Ogg Vorbis (the effects are short WAVs).
+    static constexpr const char* kMusicFile = "music.ogg";
 
     Clip musicClip;
     Clip buttonClip;
