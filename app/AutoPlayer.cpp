@@ -155,7 +155,8 @@ bool AutoPlayer::HandleResultPopups() {
         attempts_ = 0;
         lastLevel_ = -1;
         if (levelsCleared_ >= levelsToPlay_) {
-            Finish(0, "done, " + std::to_string(levelsCleared_) + " levels cleared");
+            Finish(0, "done, " + std::to_string(levelsCleared_) + (levelsCleared_ == 1 ? " level" : " levels") +
+                          " cleared");
             return true;
         }
         if (Lumiq::LevelManager::Instance()->IsLastLevel()) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -31,8 +32,6 @@ class Tile;
 
 namespace app {
 
-enum class AutoplayStyle { Plan, Thumb, Fast };
-
 class AutoPlayer : public engine::Component {
 public:
     static constexpr int kMaxAttemptsPerLevel = 12;
@@ -41,8 +40,6 @@ public:
     static constexpr double kStallSeconds = 2.0;
 
     AutoPlayer(int levels, AutoplayStyle style) : levelsToPlay_(levels), style_(style) {}
-    // The plan (look-ahead) or thumb style.
-    AutoPlayer(int levels, bool lookAhead) : AutoPlayer(levels, lookAhead ? AutoplayStyle::Plan : AutoplayStyle::Thumb) {}
 
     int levelsCleared() const { return levelsCleared_; }
     // 0 when the bot finished its levels; 1 when it gave up.

@@ -12,6 +12,8 @@
 #include "app/DataFolderLock.h"
 #include "GameData/Scenes/GameScenes.h"
 #include "GameData/Scripts/Controllers/BannerController.h"
+#include "GameData/Scripts/InGame/EffectRandom.h"
+#include "GameData/Scripts/Managers/SaveProcessManager.h"
 #include "GameData/Scripts/Credits/Credits.h"
 #include "Nobrin/Common/Common.h"
 #include "Nobrin/ListArray/ArrayControl.h"
@@ -119,7 +121,8 @@ int main(int argc, char** argv) {
         }
         auto sdl = std::make_unique<engine::SdlBackend>(windowOptions);
         if (!sdl->ok()) {
-            std::fprintf(stderr, "lumiq: the window could not be opened (try --headless)\n");
+            // One line that says why: no display (over SSH, say), or what SDL said.
+            std::fprintf(stderr, "lumiq: %s; try --headless\n", sdl->failure().c_str());
             return app::kExitFailure;
         }
         // Reading a frame back costs time, so only when a screenshot will be written.
@@ -132,7 +135,15 @@ int main(int argc, char** argv) {
     {
         engine::World world(*backend, config);
         if (!options.lang.empty()) platform::Localization::SetLanguage(options.lang);
-        if (options.seed) Nobrin::ListArray::ArrayControl::Seed(static_cast<int>(*options.seed));
+        if (options.seed) {
+            // The deals, and the decoration's draws (effects, the title's pictures), so that a
+            // seeded run repeats frame for frame.
+            Nobrin::ListArray::ArrayControl::Seed(static_cast<int>(*options.seed));
+            Lumiq::EffectRandom::Seed(*options.seed);
+        }
+        // In a window no tap waits on the disk: the snapshot is written by a thread of its own.
+        // Headless runs write it at once, on their own clock.
+        Lumiq::SaveProcessManager::SetWriteInBackground(window != nullptr);
         if (!options.bannerUrl.empty()) Lumiq::BannerController::SetListAddressOverride(options.bannerUrl);
         Lumiq::BannerController::SetListFetching(app::FetchesBannerList(options));
         Lumiq::Scenes::RegisterGameScenes(world);
@@ -141,12 +152,11 @@ int main(int argc, char** argv) {
         if (options.autoplay) {
             engine::GameObject* botObject = engine::GameObject::Create("AutoPlayer");
             botObject->DontDestroyOnLoad();
-            // The bot takes the style itself once it knows the fast one; until then fast plays
-            // as plan does (both look ahead).
-            bot = botObject->AddComponent<app::AutoPlayer>(*options.autoplay,
-                                                           options.autoplayStyle != app::AutoplayStyle::Thumb);
+            bot = botObject->AddComponent<app::AutoPlayer>(*options.autoplay, options.autoplayStyle);
         }
         engine::Log("lumiq: started on the " + backend->Name() + " backend, data in " + config.dataDir);
+        // A screen at rest sleeps until its next timer: the end of the run is one.
+        if (options.quitAfter) world.WakeAt(*options.quitAfter);
         bool firstFrameReported = false;
         while (world.Step()) {
             if (!firstFrameReported) {

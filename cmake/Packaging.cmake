@@ -189,6 +189,9 @@ if(LUMIQ_DPKG AND dpkg_status EQUAL 0 AND CMAKE_GENERATOR MATCHES "Ninja")
             ${lumiq_packed_data} "${LUMIQ_DESKTOP_FILE}" "${LUMIQ_METAINFO_FILE}" ${LUMIQ_DOC_FILES}
             "${LUMIQ_PACKAGING_DIR}/${LUMIQ_APP_ID}.svg" "${CMAKE_BINARY_DIR}/CPackConfig.cmake"
             "${CMAKE_SOURCE_DIR}/cmake/PackageStrip.cmake"
+            # What goes where: a changed install rule makes a new package too.
+            "${CMAKE_BINARY_DIR}/cmake_install.cmake" "${CMAKE_BINARY_DIR}/tools/cmake_install.cmake"
+            "${CMAKE_BINARY_DIR}/app/cmake_install.cmake"
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     COMMENT "Packing ${LUMIQ_DEB_FILE}"
     VERBATIM)

@@ -143,21 +143,22 @@ def lumiq_command(lumiq, mode, data, banner_url, *extra):
 
 
 def run_until_first_frame(lumiq, mode, banner_url, timeout):
-    """One start: returns (in-process ms, external ms) or raises RuntimeError."""
+    """One start: returns (in-process ms, external ms) or raises RuntimeError. The game's log
+    lines, the first-frame one among them, come on standard error."""
     data = tempfile.mkdtemp(prefix="lumiq-startup-")
     args, env = lumiq_command(lumiq, mode, data, banner_url, "--quit-after", "0.2")
     try:
         start = time.perf_counter()
-        proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+        proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
         inside = external = None
         sel = selectors.DefaultSelector()
-        sel.register(proc.stdout, selectors.EVENT_READ)
+        sel.register(proc.stderr, selectors.EVENT_READ)
         buffer = b""
         deadline = start + timeout
         while inside is None and time.perf_counter() < deadline:
             if not sel.select(timeout=max(0.0, deadline - time.perf_counter())):
                 break
-            chunk = os.read(proc.stdout.fileno(), 65536)
+            chunk = os.read(proc.stderr.fileno(), 65536)
             if not chunk:
                 break
             buffer += chunk
@@ -171,13 +172,13 @@ def run_until_first_frame(lumiq, mode, banner_url, timeout):
         if inside is None:
             proc.kill()
         else:
-            proc.stdout.read()  # let it finish its 0.2 s and quit on its own
+            proc.stderr.read()  # let it finish its 0.2 s and quit on its own
         try:
             proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
-        proc.stdout.close()
+        proc.stderr.close()
         if inside is None:
             raise RuntimeError(f"{mode}: no first-frame line within {timeout} s (exit {proc.returncode})")
         return inside, external

@@ -3,9 +3,11 @@
 # or a fuzz run fails.
 #   tools/test.sh           everything CI runs: the suite in the CI configuration (optimized,
 #                           warnings as errors), the suite again under AddressSanitizer and UBSan,
-#                           and a short run of every fuzz target
+#                           the browser build's tests, and a short run of every fuzz target
 #   tools/test.sh ci        only the suite in the CI configuration
 #   tools/test.sh asan      only the suite under AddressSanitizer and UBSan
+#   tools/test.sh web       only the browser build: the tests compiled to WebAssembly under Node,
+#                           and the page in headless Chromium at a phone's size
 #   tools/test.sh fuzz [S]  only the fuzz targets, S seconds each
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,10 +34,12 @@ case "$STAGE" in
   all)
     suite ci
     suite asan
+    bash tools/web.sh --test
     bash tools/fuzz.sh 20
     ;;
   ci|asan) suite "$STAGE" ;;
+  web) bash tools/web.sh --test ;;
   fuzz) bash tools/fuzz.sh "${2:-20}" ;;
-  *) echo "usage: tools/test.sh [ci|asan|fuzz [SECONDS]]" >&2; exit 2 ;;
+  *) echo "usage: tools/test.sh [ci|asan|web|fuzz [SECONDS]]" >&2; exit 2 ;;
 esac
 echo "test: all passed ($STAGE)"

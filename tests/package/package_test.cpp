@@ -120,15 +120,15 @@ TEST_F(PackageTest, HoldsTheGameLaidOutForTheDesktop) {
         for (const std::string& file : expected)
             EXPECT_EQ(ReadFile(data_ / folder / file), ReadFile(source / file)) << folder << "/" << file;
     }
-    // The effects as synthesized, the music as it was encoded. (music.wav is the encoder's input;
-    // tools/CMakeLists.txt still installs it too, so it may come along for now.)
+    // The effects as synthesized, the music as it was encoded (music.wav is only the encoder's
+    // input and stays out of the package).
     std::set<std::string> sounds;
     for (const std::string& file : FilesUnder(LUMIQ_SOUND_DIR))
         if (file != "music.wav") sounds.insert(file);
-    std::set<std::string> packed = FilesUnder(data_ / "Sounds");
-    packed.erase("music.wav");
+    const std::set<std::string> packed = FilesUnder(data_ / "Sounds");
     EXPECT_EQ(packed, sounds);
     EXPECT_TRUE(packed.count("music.ogg"));
+    EXPECT_FALSE(packed.count("music.wav"));
     std::set<std::string> dataFolders;
     for (const fs::path& entry : fs::directory_iterator(data_)) dataFolders.insert(entry.filename().string());
     EXPECT_EQ(dataFolders, (std::set<std::string>{"Art", "Resources", "Sounds"}));
@@ -260,11 +260,7 @@ TEST_F(PackageTest, LintianFindsNoErrorOrWarning) {
     if (LUMIQ_SANITIZED) GTEST_SKIP() << "a sanitizer build is no package to ship (no hardening flags)";
     ASSERT_TRUE(HaveProgram("lintian")) << "lintian is missing (tools/setup.sh installs it)";
     const RunResult run = Shell("lintian --pedantic --display-info --color never " + Quote(deb_));
-    const std::set<std::string> allowedInfos = {
-        // Until tools/CMakeLists.txt stops installing music.wav (the encoder's input) beside
-        // music.ogg, /usr/share holds 3.5 MB of it.
-        "arch-dep-package-has-big-usr-share",
-    };
+    const std::set<std::string> allowedInfos = {};
     // Some builds store the text "... is unreadable; using the defaults" in pieces of eight bytes;
     // lintian's spelling check then reads the piece "defaul" as a word. No text is misspelt.
     const std::string falseMisspelling = "I: lumiq: spelling-error-in-binary defaul default [usr/games/lumiq]";

@@ -27,7 +27,7 @@ def play(lumiq, level, seed, style):
              # never talk to anyone: the banner list comes from a closed loopback port
              "--banner-url", "http://127.0.0.1:9/banner.json", "--quit-after", "900"],
             capture_output=True, text=True, timeout=600)
-        return re.search(r"Autoplay: level %d cleared \(attempt 1\)" % level, run.stdout) is not None
+        return re.search(r"Autoplay: level %d cleared \(attempt 1\)" % level, run.stderr) is not None
 
 
 def main():
