@@ -164,11 +164,41 @@ void BannerController::Show() {
     if (!IsReady()) return;
     IsSliding = true;
     if (BannerButton* b = button.Get()) b->Show(nullptr);
+    StopRoutine(rotation_);
+    rotation_ = StartRoutine(Rotate());
 }
 
 void BannerController::Hide(bool init) {
+    // The time shown so far counts when the banner is shown again.
+    if (IsSliding) currentTime = static_cast<float>(engine::World::Current().time() - shownSince_);
     IsSliding = false;
+    StopRoutine(rotation_);
+    rotation_ = {};
     if (BannerButton* b = button.Get()) b->HideButton(init);
+}
+
+void BannerController::ShowCurrentEntry() {
+    const int count = static_cast<int>(BannerList.size());
+    // The list shrinks by our own entry after it first shows; keep the index on the list.
+    if (CurrentIndex < 0 || CurrentIndex >= count) CurrentIndex = 0;
+    const std::shared_ptr<AppBannerData>& entry = BannerList[static_cast<std::size_t>(CurrentIndex)];
+    if (entry != CurrentData) {
+        CurrentData = entry;
+        UpdateData();
+    }
+}
+
+engine::Routine BannerController::Rotate() {
+    shownSince_ = engine::World::Current().time() - static_cast<double>(currentTime);
+    for (;;) {
+        co_await engine::WaitForSeconds{slideInterval - currentTime};
+        if (!IsSliding || BannerList.empty()) co_return;
+        currentTime = 0.0f;
+        shownSince_ = engine::World::Current().time();
+        const int count = static_cast<int>(BannerList.size());
+        CurrentIndex = CurrentIndex + 1 >= count ? 0 : CurrentIndex + 1;
+        ShowCurrentEntry();
+    }
 }
 
 void BannerController::Update() {
@@ -178,19 +208,7 @@ void BannerController::Update() {
         Hide(false);
         return;
     }
-    const int count = static_cast<int>(BannerList.size());
-    // The list shrinks by our own entry after it first shows; keep the index on the list.
-    if (CurrentIndex < 0 || CurrentIndex >= count) CurrentIndex = 0;
-    currentTime += engine::Time::deltaTime();
-    if (currentTime >= slideInterval) {
-        currentTime = 0.0f;
-        CurrentIndex = CurrentIndex + 1 >= count ? 0 : CurrentIndex + 1;
-    }
-    const std::shared_ptr<AppBannerData>& entry = BannerList[static_cast<std::size_t>(CurrentIndex)];
-    if (entry != CurrentData) {
-        CurrentData = entry;
-        UpdateData();
-    }
+    ShowCurrentEntry();
 }
 
 void BannerController::UpdateData() {

@@ -78,7 +78,7 @@ public:
     engine::Ref<BannerIcon> icon;
     engine::Ref<BannerTitle> title;
     engine::Ref<BannerDescription> description;
-    float currentTime = 0.0f;                     // seconds since the last rotation step
+    float currentTime = 0.0f;                     // seconds the entry on display was shown, up to the last hide
     int CurrentIndex = 0;                         // the entry of BannerList to display
     std::shared_ptr<AppBannerData> CurrentData;   // the entry on display; empty until the first
     bool IsSliding = false;                       // shown and rotating
@@ -100,12 +100,19 @@ public:
     void Update() override;
 
 private:
+    // Moves on to the next game every slideInterval seconds while shown: a timer, so that a menu
+    // at rest sleeps between two games.
+    engine::Routine Rotate();
+    // Keeps the index on the list and puts the entry it names on display if it is not.
+    void ShowCurrentEntry();
     engine::Routine UpdateBannerData();
     engine::Routine UpdateImageTexture(std::shared_ptr<AppBannerData> data, Settings settings);
     static void OpenDownload(const std::string& url);
 
     bool downloadStarted_ = false;
     bool downloadDone_ = false;
+    engine::RoutineHandle rotation_;
+    double shownSince_ = 0.0;  // game time the entry on display would have been shown from, had it never hidden
 };
 
 }  // namespace Lumiq
