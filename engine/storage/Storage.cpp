@@ -248,26 +248,6 @@ void Storage::WriteSucceeded() {
 
 // ---- writing ---------------------------------------------------------------------------------
 
-bool Storage::WriteAll(int fd, std::string_view data, const std::string& name) {
-    std::size_t written = 0;
-    const bool faulty = FaultsApply(name);
-    while (written < data.size()) {
-        std::size_t chunk = data.size() - written;
-        if (faulty && faults_.diskFullAfterBytes) {
-            const std::size_t room = *faults_.diskFullAfterBytes > written ? *faults_.diskFullAfterBytes - written : 0;
-            if (room == 0) return WriteFailed(name, ENOSPC, ErrnoText(ENOSPC));
-            chunk = std::min(chunk, room);
-        }
-        const ssize_t n = ::write(fd, data.data() + written, chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return WriteFailed(name, errno, ErrnoText(errno));
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool Storage::SyncFolder(const fs::path& folder, const std::string& name) {
     int error = 0;
     if (faults_.failFolderSync && FaultsApply(name)) {
@@ -285,44 +265,85 @@ bool Storage::SyncFolder(const fs::path& folder, const std::string& name) {
     return true;
 }
 
-bool Storage::WriteAtomic(std::string_view name, std::string_view data) {
+std::optional<Storage::PreparedWrite> Storage::PrepareWrite(std::string_view name) const {
     const auto resolved = Resolve(name, "write");
-    if (!resolved) return false;
-    if (!MayChange(name, "write")) return false;
-    const std::string shown(name);
-    const bool faulty = FaultsApply(name);
-    const fs::path target = WriteTarget(*resolved);
-    const fs::path folder = target.parent_path();
+    if (!resolved) return std::nullopt;
+    if (!MayChange(name, "write")) return std::nullopt;
+    PreparedWrite write;
+    write.name_ = std::string(name);
+    write.target_ = WriteTarget(*resolved);
+    write.faulty_ = FaultsApply(name);
+    if (write.faulty_) write.faults_ = faults_;
+    return write;
+}
+
+Storage::WriteOutcome Storage::PreparedWrite::Run(std::string_view data) const {
+    auto failed = [](int error, std::string why) { return WriteOutcome{false, error, std::move(why)}; };
+    const fs::path folder = target_.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return WriteFailed(name, ec.value(), "cannot create its folder: " + ec.message());
+    if (ec) return failed(ec.value(), "cannot create its folder: " + ec.message());
 
-    std::string tempPath = (folder / ("." + target.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
+    std::string tempPath = (folder / ("." + target_.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
     std::vector<char> pattern(tempPath.begin(), tempPath.end());
     pattern.push_back('\0');
-    FileDescriptor fd(faulty && faults_.readOnlyFolder ? -1 : ::mkostemp(pattern.data(), O_CLOEXEC));
+    FileDescriptor fd(faulty_ && faults_.readOnlyFolder ? -1 : ::mkostemp(pattern.data(), O_CLOEXEC));
     if (fd.get() < 0) {
-        const int error = faulty && faults_.readOnlyFolder ? EROFS : errno;
-        return WriteFailed(name, error, "cannot create a temporary file: " + ErrnoText(error));
+        const int error = faulty_ && faults_.readOnlyFolder ? EROFS : errno;
+        return failed(error, "cannot create a temporary file: " + ErrnoText(error));
     }
     tempPath.assign(pattern.data());
     auto fail = [&](int error, std::string why) {
         if (fd.get() >= 0) fd.Close();
         ::unlink(tempPath.c_str());
-        return why.empty() ? false : WriteFailed(name, error, why);
+        return failed(error, std::move(why));
     };
 
     ::fchmod(fd.get(), 0644);
-    if (!WriteAll(fd.get(), data, shown)) return fail(0, {});
-    if (faulty && faults_.failFileSync) return fail(EIO, "flushing to the disk failed: " + ErrnoText(EIO));
+    std::size_t written = 0;
+    while (written < data.size()) {
+        std::size_t chunk = data.size() - written;
+        if (faulty_ && faults_.diskFullAfterBytes) {
+            const std::size_t room = *faults_.diskFullAfterBytes > written ? *faults_.diskFullAfterBytes - written : 0;
+            if (room == 0) return fail(ENOSPC, ErrnoText(ENOSPC));
+            chunk = std::min(chunk, room);
+        }
+        const ssize_t n = ::write(fd.get(), data.data() + written, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno, ErrnoText(errno));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (faulty_ && faults_.failFileSync) return fail(EIO, "flushing to the disk failed: " + ErrnoText(EIO));
     if (::fsync(fd.get()) != 0) return fail(errno, "flushing to the disk failed: " + ErrnoText(errno));
     if (fd.Close() != 0) return fail(errno, "closing the file failed: " + ErrnoText(errno));
-    if (faulty && faults_.failRename) return fail(EIO, "renaming the temporary file failed: " + ErrnoText(EIO));
-    if (::rename(tempPath.c_str(), target.c_str()) != 0)
+    if (faulty_ && faults_.failRename) return fail(EIO, "renaming the temporary file failed: " + ErrnoText(EIO));
+    if (::rename(tempPath.c_str(), target_.c_str()) != 0)
         return fail(errno, "renaming the temporary file failed: " + ErrnoText(errno));
-    if (!SyncFolder(folder, shown)) return false;
+
+    // The rename is on the disk once the folder is.
+    int error = 0;
+    if (faulty_ && faults_.failFolderSync) {
+        error = EIO;
+    } else {
+        FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0 || ::fsync(dir.get()) != 0) error = errno;
+    }
+    if (error != 0) return {false, error, "its folder could not be flushed to the disk: " + ErrnoText(error)};
+    return {true, 0, {}};
+}
+
+bool Storage::FinishWrite(const PreparedWrite& write, const WriteOutcome& outcome) {
+    if (!outcome.ok) return WriteFailed(write.name(), outcome.error, outcome.why);
     WriteSucceeded();
     return true;
+}
+
+bool Storage::WriteAtomic(std::string_view name, std::string_view data) {
+    const std::optional<PreparedWrite> write = PrepareWrite(name);
+    if (!write) return false;
+    return FinishWrite(*write, write->Run(data));
 }
 
 bool Storage::Delete(std::string_view name) {

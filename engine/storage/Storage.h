@@ -57,6 +57,30 @@ public:
     std::optional<std::string> ReadAll(std::string_view name, std::size_t maxBytes = kMaxFileBytes) const;
 
     bool WriteAtomic(std::string_view name, std::string_view data);
+
+    // An atomic write cut in three, for a writer on another thread: PrepareWrite (on this
+    // storage's thread) checks the name and that the file may change, Run (on any thread)
+    // makes the file and touches nothing of this storage, FinishWrite (on this storage's thread
+    // again) logs a failure and keeps Saving() up to date. WriteAtomic is the three in a row.
+    struct WriteOutcome {
+        bool ok = false;
+        int error = 0;    // errno of the failure
+        std::string why;  // for the log line
+    };
+    class PreparedWrite {
+    public:
+        WriteOutcome Run(std::string_view data) const;
+        const std::string& name() const { return name_; }
+
+    private:
+        friend class Storage;
+        std::string name_;
+        std::filesystem::path target_;
+        StorageFaults faults_;  // the faults that concern this file, as they stood
+        bool faulty_ = false;
+    };
+    std::optional<PreparedWrite> PrepareWrite(std::string_view name) const;
+    bool FinishWrite(const PreparedWrite& write, const WriteOutcome& outcome);
     // A regular file (or a link to one) of that name.
     bool Exists(std::string_view name) const;
     // Anything at all of that name: a file, a folder, a link, even one that leads nowhere.
@@ -89,7 +113,6 @@ private:
     bool FaultsApply(std::string_view name) const { return faults_.file.empty() || faults_.file == name; }
     // False, with a log line, when `name` is a file kept as it is because it could not be read.
     bool MayChange(std::string_view name, std::string_view action) const;
-    bool WriteAll(int fd, std::string_view data, const std::string& name);
     bool SyncFolder(const std::filesystem::path& folder, const std::string& name);
     void RemoveStaleTemporaries() const;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "GameData/Scripts/Managers/SnapshotWriter.h"
@@ -55,6 +56,38 @@ TEST(SnapshotWriterTest, AFailedWriteIsCountedAndLeavesTheOldFile) {
         EXPECT_EQ(storage.ReadAll("saveinfo.json").value_or(""), "old");
     }
     EXPECT_TRUE(log.Contains("renaming the temporary file failed"));
+}
+
+TEST(SnapshotWriterTest, TheStorageKeepsItsBooksOnTheGamesThread) {
+    engine::testing::TempDir dir;
+    engine::Storage storage(dir.str());
+    engine::LogCapture log;
+    SnapshotWriter writer(storage, "saveinfo.json", true);
+    if (!writer.inBackground()) GTEST_SKIP() << "no threads here: every write happens at once";
+
+    // A full disk in the background: the storage learns of it when the game collects, not before.
+    engine::StorageFaults full;
+    full.diskFullAfterBytes = 0;
+    storage.InjectFaults(full);
+    writer.Write([] { return std::string("a move"); });
+    writer.Flush();
+    EXPECT_EQ(storage.Saving().problem, engine::SaveProblem::DiskFull);
+    EXPECT_EQ(writer.TakeFailures(), 1);
+    storage.ClearFaults();
+    writer.Write([] { return std::string("the next move"); });
+    writer.Flush();
+    EXPECT_TRUE(storage.Saving().IsOn()) << "room again: saving is back on";
+
+    // A snapshot the game could not read is never written over, in the background either.
+    engine::StorageFaults unreadable;
+    unreadable.readError = EACCES;
+    storage.InjectFaults(unreadable);
+    EXPECT_EQ(storage.Read("saveinfo.json").outcome, engine::Storage::ReadOutcome::Unreadable);
+    storage.ClearFaults();
+    writer.Write([] { return std::string("over it"); });
+    writer.Flush();
+    EXPECT_EQ(writer.TakeFailures(), 1);
+    EXPECT_EQ(storage.Read("saveinfo.json").text, "the next move");
 }
 
 }  // namespace

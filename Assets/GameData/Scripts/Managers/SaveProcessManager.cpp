@@ -40,7 +40,9 @@ SnapshotWriter& SaveProcessManager::Writer() {
 
 void SaveProcessManager::Update() {
     if (!writer_ || !writer_->inBackground()) return;
-    // The storage has said what went wrong; the game only adds that the level's snapshot is behind.
+    // How the writes done in the background went reaches the storage here, on the game's thread;
+    // it has said what went wrong, the game only adds that the level's snapshot is behind.
+    writer_->Collect();
     if (writer_->TakeFailures() > 0) engine::Log(std::string("Could not save the level in play to ") + kSaveFileName);
 }
 
@@ -78,14 +80,7 @@ void SaveProcessManager::Save(const PlayModel& model, int level) {
         engine::Log(std::string("Could not save the level in play to ") + kSaveFileName);
 }
 
-void SaveProcessManager::ResetSaveData() {
-    if (writer_ && writer_->inBackground()) {
-        writer_->Delete();
-        return;
-    }
-    engine::Storage& storage = engine::World::Current().storage();
-    if (storage.Exists(kSaveFileName)) storage.Delete(kSaveFileName);
-}
+void SaveProcessManager::ResetSaveData() { Writer().Delete(); }
 
 std::optional<SaveInfo> SaveProcessManager::LoadFromJSon() {
     Flush();

@@ -1,9 +1,6 @@
 #include "GameData/Scripts/Managers/SnapshotWriter.h"
 
 #include <system_error>
-#include <utility>
-
-#include "engine/storage/Storage.h"
 
 namespace Lumiq {
 
@@ -26,50 +23,66 @@ SnapshotWriter::~SnapshotWriter() {
     }
     wake_.notify_all();
     thread_.join();  // the loop carries out the last job before it ends
-}
-
-void SnapshotWriter::Run(Job job) {
-    const bool ok = job.remove ? storage_.Delete(fileName_) : storage_.WriteAtomic(fileName_, job.text());
-    if (!ok) {
-        std::lock_guard lock(mutex_);
-        ++failures_;
-    }
+    Collect();
 }
 
 void SnapshotWriter::Write(Serializer text) {
+    std::optional<engine::Storage::PreparedWrite> write = storage_.PrepareWrite(fileName_);
+    if (!write) {
+        ++failures_;  // the storage has said why (a name it refuses, a file it could not read)
+        return;
+    }
     if (!inBackground_) {
-        Run(Job{false, std::move(text)});
+        if (!storage_.FinishWrite(*write, write->Run(text()))) ++failures_;
         return;
     }
     {
         std::lock_guard lock(mutex_);
-        next_ = Job{false, std::move(text)};  // overtakes a write not started yet
+        next_ = Job{std::move(*write), std::move(text)};  // overtakes a write not started yet
     }
     wake_.notify_all();
 }
 
 void SnapshotWriter::Delete() {
-    if (!inBackground_) {
-        Run(Job{true, {}});
-        return;
+    if (inBackground_) {
+        // Nothing written later may bring the file back: a write not started is dropped, one under
+        // way finishes first.
+        std::unique_lock lock(mutex_);
+        next_.reset();
+        WaitIdle(lock);
+        lock.unlock();
+        Collect();
     }
-    {
-        std::lock_guard lock(mutex_);
-        next_ = Job{true, {}};
-    }
-    wake_.notify_all();
+    if (storage_.Exists(fileName_)) storage_.Delete(fileName_);
+}
+
+void SnapshotWriter::WaitIdle(std::unique_lock<std::mutex>& lock) {
+    done_.wait(lock, [this] { return !next_ && !busy_; });
 }
 
 void SnapshotWriter::Flush() {
     if (!inBackground_) return;
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return !next_ && !busy_; });
+    {
+        std::unique_lock lock(mutex_);
+        WaitIdle(lock);
+    }
+    Collect();
 }
 
-int SnapshotWriter::TakeFailures() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(failures_, 0);
+int SnapshotWriter::Collect() {
+    std::vector<std::pair<engine::Storage::PreparedWrite, engine::Storage::WriteOutcome>> finished;
+    {
+        std::lock_guard lock(mutex_);
+        finished.swap(finished_);
+    }
+    int failed = 0;
+    for (const auto& [write, outcome] : finished)
+        if (!storage_.FinishWrite(write, outcome)) ++failed;
+    failures_ += failed;
+    return failed;
 }
+
+int SnapshotWriter::TakeFailures() { return std::exchange(failures_, 0); }
 
 void SnapshotWriter::Loop() {
     std::unique_lock lock(mutex_);
@@ -80,8 +93,10 @@ void SnapshotWriter::Loop() {
         next_.reset();
         busy_ = true;
         lock.unlock();
-        Run(std::move(job));
+        // Only the file's own system calls happen here; the storage's books wait for Collect.
+        engine::Storage::WriteOutcome outcome = job.write.Run(job.text());
         lock.lock();
+        finished_.emplace_back(std::move(job.write), std::move(outcome));
         busy_ = false;
         done_.notify_all();
     }

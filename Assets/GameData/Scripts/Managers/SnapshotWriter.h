@@ -3,11 +3,13 @@
 // Writes the snapshot file of the level in play, whole and durably (the storage's atomic write),
 // in one of two ways:
 // - in the background: a change hands its record over and the frame goes on; a writer thread
-//   turns the newest record into the file (a record overtaken before its turn is never
-//   written). Windowed play writes this way, so that no tap waits on the disk.
+//   makes the file from the newest record (a record overtaken before its turn is never written).
+//   Only the file's own system calls run there: the storage checks the write before and keeps
+//   its books after (Collect), on the game's thread. Windowed play writes this way, so that no
+//   tap waits on the disk.
 // - at once: written before the call returns. Headless runs and tests write this way, so that
 //   what is on disk follows the game's own clock.
-// A deletion is queued the same way, after any write asked for before it. Flush waits until
+// A deletion waits for a write under way and drops the ones not started. Flush waits until
 // everything asked for is on disk; the destructor flushes, so quitting never loses the latest
 // state.
 
@@ -17,11 +19,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-namespace engine {
-class Storage;
-}
+#include "engine/storage/Storage.h"
 
 namespace Lumiq {
 
@@ -39,23 +40,28 @@ public:
     void Write(Serializer text);
     // The file is to be gone.
     void Delete();
-    // Waits until every write and deletion asked for so far is done.
+    // Waits until every write asked for so far is done, and collects how they went.
     void Flush();
+    // Hands the storage how the writes done in the background went (its log lines and its
+    // saving status), on the game's thread; returns how many failed. At once: nothing to do.
+    int Collect();
     // Writes that failed since the last call (their log lines were written by the storage).
     int TakeFailures();
     bool inBackground() const { return inBackground_; }
 
 private:
     struct Job {
-        bool remove = false;
+        engine::Storage::PreparedWrite write;
         Serializer text;
     };
-    void Run(Job job);
     void Loop();
+    // Waits, the lock held, until no job waits or runs.
+    void WaitIdle(std::unique_lock<std::mutex>& lock);
 
     engine::Storage& storage_;
     std::string fileName_;
     bool inBackground_;
+    int failures_ = 0;
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -63,7 +69,7 @@ private:
     std::optional<Job> next_;  // the newest job not yet started
     bool busy_ = false;        // a job is being carried out
     bool stopping_ = false;
-    int failures_ = 0;
+    std::vector<std::pair<engine::Storage::PreparedWrite, engine::Storage::WriteOutcome>> finished_;
     std::thread thread_;
 };
 
