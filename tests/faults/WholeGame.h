@@ -10,6 +10,8 @@
 
 #include "GameData/Scenes/GameScenes.h"
 #include "GameData/Scripts/UI/Buttons/ButtonBase.h"
+#include "GameData/Scripts/UI/MessageBox/MessageController.h"
+#include "GameData/Scripts/UI/MessageBox/MessageDialog.h"
 #include "Nobrin/ListArray/ArrayControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -48,6 +50,20 @@ inline bool Tap(engine::testing::TestWorld& tw, const Lumiq::ButtonBase* button,
     tw.Click(rect->canvas()->CanvasToScreenPoint(rect->CanvasRect().Center()));
     tw.Advance(answerSeconds);
     return true;
+}
+
+// The text of the dialog on screen, or empty.
+inline std::string DialogText() {
+    const Lumiq::MessageController* host = Lumiq::MessageController::Instance();
+    const Lumiq::MessageDialog* dialog = host ? host->CurrentMessage() : nullptr;
+    return dialog && dialog->comment ? dialog->comment->text() : std::string();
+}
+
+// The first button of the dialog on screen, or null.
+inline const Lumiq::ButtonBase* DialogButton1() {
+    const Lumiq::MessageController* host = Lumiq::MessageController::Instance();
+    const Lumiq::MessageDialog* dialog = host ? host->CurrentMessage() : nullptr;
+    return dialog ? dialog->button1.Get() : nullptr;
 }
 
 }  // namespace faults_test

@@ -1,9 +1,9 @@
 // Writes that fail: the whole game (splash scene, menu, play scene) runs on a data folder whose
 // storage makes the writes of one file fail in one way (a full disk, a failed flush of the file,
 // a failed rename, a failed flush of the folder). For every file the game writes and every kind of
-// fault: the game plays on, the file it had stays whole, one log line names the failure, and once
-// the fault is gone the next write holds the values the game has now, including the change whose
-// write failed.
+// fault: the game plays on, the player is told once in a dialog, the file it had stays whole, one
+// log line names the failure, and once the fault is gone the next write holds the values the game
+// has now, including the change whose write failed.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/storage/StorageFaults.h"
 #include "platform/gameservices/LocalRecords.h"
+#include "platform/Localization.h"
 #include "support/TestWorld.h"
 #include "faults/WholeGame.h"
 
@@ -67,6 +68,7 @@ struct FaultKind {
     engine::StorageFaults faults;
     const char* says;   // what the log line says went wrong
     bool afterRename;   // the new file is already in place when the fault strikes
+    const char* told;   // the phrase key of what the player is told
     friend void PrintTo(const FaultKind& f, std::ostream* os) { *os << f.label; }
 };
 
@@ -128,7 +130,16 @@ protected:
 
     // A tap on the button of that name under `root`.
     bool Press(engine::GameObject* root, const std::string& name) {
+        AnswerNotice();
         return faults_test::Tap(*tw, faults_test::ButtonUnder(root, name));
+    }
+    // A player reads a dialog on screen (here, only ever the one saying saving is off) and taps its
+    // button before they go on.
+    void AnswerNotice() {
+        const std::string text = faults_test::DialogText();
+        if (text.empty()) return;
+        notices_.push_back(text);
+        ASSERT_TRUE(faults_test::Tap(*tw, faults_test::DialogButton1(), 1.0));
     }
     void PressInPlay(const std::string& name) { ASSERT_TRUE(Press(tw->world().Find("PlayCanvas"), name)) << name; }
 
@@ -158,6 +169,7 @@ protected:
         return best;
     }
     void Tap(const Lumiq::Tile* tile) {
+        AnswerNotice();
         ASSERT_NE(tile, nullptr) << "no free tile to take";
         const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(tile->transform()->position());
         tw->Click({at.x, at.y});
@@ -255,14 +267,18 @@ protected:
     engine::LogCapture log;
     std::optional<TestWorld> tw;
     std::optional<int> undoAfterFailure_;
+    std::vector<std::string> notices_;  // the dialogs the player answered
 };
 
 const FaultKind kFaults[] = {
-    {"DiskFullAtOnce", DiskFullAfter(0), "No space left on device", false},
-    {"DiskFullMidway", DiskFullAfter(12), "No space left on device", false},
-    {"FileSync", Failing(&engine::StorageFaults::failFileSync), "flushing to the disk failed", false},
-    {"Rename", Failing(&engine::StorageFaults::failRename), "renaming the temporary file failed", false},
-    {"FolderSync", Failing(&engine::StorageFaults::failFolderSync), "could not be flushed to the disk", true},
+    {"DiskFullAtOnce", DiskFullAfter(0), "No space left on device", false, "Comment_SavingOffDiskFull"},
+    {"DiskFullMidway", DiskFullAfter(12), "No space left on device", false, "Comment_SavingOffDiskFull"},
+    {"FileSync", Failing(&engine::StorageFaults::failFileSync), "flushing to the disk failed", false,
+     "Comment_SavingOffFailed"},
+    {"Rename", Failing(&engine::StorageFaults::failRename), "renaming the temporary file failed", false,
+     "Comment_SavingOffFailed"},
+    {"FolderSync", Failing(&engine::StorageFaults::failFolderSync), "could not be flushed to the disk", true,
+     "Comment_SavingOffFailed"},
 };
 
 const WrittenFile kFiles[] = {
@@ -311,6 +327,9 @@ TEST_P(EveryFileEveryFault, GamePlaysOnFileStaysWholeOneLineAndTheNextWriteIsCur
     storage().ClearFaults();
     (this->*file.nextChange)();
     (this->*file.expectCurrentValues)();
+    AnswerNotice();
+    EXPECT_EQ(notices_, std::vector<std::string>{platform::Localization::Get(fault.told)})
+        << "the player is told once that progress is not saved, and why";
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, EveryFileEveryFault, ::testing::Combine(::testing::ValuesIn(kFiles), ::testing::ValuesIn(kFaults)),

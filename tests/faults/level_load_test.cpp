@@ -56,11 +56,7 @@ protected:
         ASSERT_NE(button, nullptr) << "no button " << name << " under " << root;
         Tap(button);
     }
-    std::string DialogText() const {
-        const Lumiq::MessageController* host = Lumiq::MessageController::Instance();
-        const Lumiq::MessageDialog* dialog = host ? host->CurrentMessage() : nullptr;
-        return dialog && dialog->comment ? dialog->comment->text() : std::string();
-    }
+    static std::string DialogText() { return faults_test::DialogText(); }
 
     TempDir resources;
     TempDir data;

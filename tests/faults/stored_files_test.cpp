@@ -1,8 +1,8 @@
 // Stored files that are hostile but small: the whole game (splash scene, menu, play scene, the
 // shipped levels) starts on a data folder whose preferences or snapshot cannot be read, hold the
 // highest cleared level in another form of a number, or hold a great many keys. For each: the
-// level the menu opens, whether saving is said to be off and why, and that no file the game could
-// not read, or could not read as a number, is lost.
+// level the menu opens, whether saving is said to be off and why (to the player too, once, in their
+// language), and that no file the game could not read, or could not read as a number, is lost.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Storage.h"
+#include "platform/Localization.h"
 #include "faults/WholeGame.h"
 #include "support/TestWorld.h"
 
@@ -64,6 +65,13 @@ protected:
         tw->world().LoadScene(Lumiq::Scenes::kSplashScene);
         ASSERT_TRUE(tw->RunUntil([&] { return tw->world().activeScene() == Lumiq::Scenes::kMainScene; }, 15.0));
         tw->Advance(1.5);
+        notice = faults_test::DialogText();
+        if (!notice.empty()) AnswerNotice();
+    }
+    // The notice's one button, and the dialog gone.
+    void AnswerNotice() {
+        ASSERT_TRUE(faults_test::Tap(*tw, faults_test::DialogButton1(), 1.0));
+        ASSERT_EQ(faults_test::DialogText(), "");
     }
     void Play() {
         ASSERT_TRUE(faults_test::Tap(*tw, faults_test::ButtonUnder(tw->world().Find("MenuCanvas"), "Start")));
@@ -97,7 +105,14 @@ protected:
     TempDir data;
     engine::LogCapture log;
     std::optional<TestWorld> tw;
+    std::string notice;  // the dialog the menu opened with, if any
 };
+
+std::string Phrase(const char* key, const std::string& file = "") {
+    std::string text = platform::Localization::Get(key);
+    if (const auto at = text.find("[0]"); at != std::string::npos) text.replace(at, 3, file);
+    return text;
+}
 
 // What the menu opens from the preferences on the disk, and what becomes of them.
 TEST_F(StoredFiles, MenuOpensTheLevelAfterTheOneStoredInWhateverFormAndNothingIsLost) {
@@ -125,6 +140,10 @@ TEST_F(StoredFiles, MenuOpensTheLevelAfterTheOneStoredInWhateverFormAndNothingIs
         Start(c.faults);
         EXPECT_EQ(MenuLevel(), c.menuLevel);
         EXPECT_EQ(tw->world().storage().Saving().problem, c.saving);
+        EXPECT_EQ(notice, c.saving == SaveProblem::UnreadableFile
+                              ? Phrase("Comment_SavingOffUnreadable", "prefs.json")
+                              : std::string())
+            << "the player is told when, and only when, nothing is saved";
         const bool aside = fs::exists(data.path() / "prefs.json.broken");
         EXPECT_EQ(aside, c.keptAside);
         if (aside) {
@@ -202,6 +221,9 @@ TEST_F(StoredFiles, ReadOnlyFolderIsToldOnceAndPlayGoesOn) {
     readOnly.readOnlyFolder = true;
     tw->world().storage().InjectFaults(readOnly);
     TakeATile();
+    ASSERT_TRUE(tw->RunUntil([] { return faults_test::DialogText() == Phrase("Comment_SavingOffReadOnly"); }, 2.0))
+        << "the player was not told";
+    AnswerNotice();
     TakeATile();
     EXPECT_EQ(TrayCount(), 2u);
     ASSERT_EQ(told.size(), 1u);
@@ -211,6 +233,13 @@ TEST_F(StoredFiles, ReadOnlyFolderIsToldOnceAndPlayGoesOn) {
     TakeATile();
     ASSERT_EQ(told.size(), 2u);
     EXPECT_TRUE(told[1].IsOn()) << "saving works again";
+
+    // Told once a run: the folder failing again asks nothing more of the player.
+    tw->world().storage().InjectFaults(readOnly);
+    TakeATile();
+    tw->Advance(1.0);
+    EXPECT_EQ(faults_test::DialogText(), "");
+    EXPECT_EQ(TrayCount(), 4u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "GameData/Scripts/Managers/ManagerHelper.h"
 #include "GameData/Scripts/Managers/OptionManager.h"
 #include "GameData/Scripts/Managers/SaveProcessManager.h"
+#include "GameData/Scripts/Managers/SavingNoticeManager.h"
 #include "GameData/Scripts/Managers/ThemeManager.h"
 #include "GameData/Scripts/Managers/TransitionManager.h"
 #include "GameData/Scripts/Themes/CameraColor.h"
@@ -80,6 +81,7 @@ GameObject* BuildManagers() {
     root->AddComponent<ThemeManager>();
     root->AddComponent<OptionManager>();
     root->AddComponent<SaveProcessManager>();
+    root->AddComponent<SavingNoticeManager>();
     root->AddComponent<KeyboardShortcuts>();
     auto* levels = root->AddComponent<LevelManager>();
     levels->TileTemplate = TileTemplate();

@@ -7,6 +7,7 @@
 // screen past the splash and for no other dialog to be open.
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/storage/SavingStatus.h"
 
@@ -32,7 +33,7 @@ private:
 
     engine::SavingStatus pending_;
     bool shown_ = false;
-    std::uint64_t subscription_ = 0;
+    engine::Subscription subscription_;
 };
 
 }  // namespace Lumiq
