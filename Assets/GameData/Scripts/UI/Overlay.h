@@ -2,12 +2,17 @@
 
 // A full-screen backdrop that fades to the theme's background colour and, while shown, blocks
 // touches on everything below it. Transitions cover the screen with it; dialogs and popups put
-// one behind themselves. The colour is read from the theme at every fade, so a fade always goes
-// through the current theme's background.
+// one behind themselves. It always shows the current theme's background: a fade changes only its
+// transparency, and a theme change recolours it at once, also while it is shown or fading. The
+// screen it backs follows a theme change at once too (see IsShownOver): a dialog or popup on
+// screen switches as one piece instead of fading its labels through its panel's colour.
 
 #include <functional>
 
+#include "GameData/Scripts/Managers/ThemeManager.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 
@@ -15,6 +20,9 @@ namespace Lumiq {
 
 class Overlay : public engine::Component {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Seconds of an animated fade.
     float duration = 0.3f;
     // The image that is faded; when not set, the image on the overlay's own object (at Init).
@@ -29,9 +37,19 @@ public:
     // Fades Base to alpha 0; when the fade has ended it stops blocking touches and the callback
     // runs. Does nothing without Base.
     void Hide(bool init, std::function<void()> callback = nullptr);
+    // Shown or fading in: it blocks touches and can be seen.
+    bool IsShown() const;
+    // The theme's background at the overlay's present transparency, at once.
+    void OnUpdateTheme();
+
+    // Whether `object` belongs to a screen (the canvas it is drawn on) whose overlay is shown.
+    static bool IsShownOver(const engine::GameObject& object);
 
 private:
     void FadeTo(float alpha, bool init, bool blocking, std::function<void()> callback);
+
+    engine::Subscription themeSubscription_;
+    engine::Ref<ThemeManager> subscribedTo_;
 };
 
 }  // namespace Lumiq
