@@ -174,7 +174,8 @@ PANELS = {
     "panel_banner": (1000, 240, "the cross-promotion banner's card"),
     "dialog_panel": (900, 620, "a one-button dialog"),
     "dialog_panel_double": (900, 840, "a two-button dialog (its buttons one above the other)"),
-    "panel_screen": (920, 1500, "a stand-in screen of the platform (the video ad, the leaderboard)"),
+    "panel_screen": (920, 1500, "a stand-in screen of the platform (the leaderboard)"),
+    "panel_video": (960, 540, "the place of a video on the video ad's stand-in screen"),
 }
 
 

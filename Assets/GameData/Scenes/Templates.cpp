@@ -86,11 +86,11 @@ engine::Template BreakEffectTemplate() {
         burst->flash = part("Flash", flash, 1.0f, kBurstOrder + 2, go->transform());
         burst->ring = part("Ring", ring, 1.0f, kBurstOrder + 3, go->transform());
         // Twinkles, dots and, for a streak, stars.
-        for (int n = 0; n < 20; ++n) {
+        for (int n = 0; n < 24; ++n) {
             const bool star = n >= static_cast<int>(MatchBurst::kOrdinarySparkles);
             engine::SpriteRenderer* renderer = part(("Sparkle" + std::to_string(n)).c_str(),
                                                     star ? sparkles[2] : sparkles[n % 3 == 2 ? 1 : 0],
-                                                    star ? 0.34f : (n % 3 == 2 ? 0.18f : 0.3f), kBurstOrder + 4,
+                                                    star ? 0.4f : (n % 3 == 2 ? 0.22f : 0.38f), kBurstOrder + 4,
                                                     go->transform());
             auto* body = renderer->gameObject()->AddComponent<engine::Rigidbody2D>();
             body->SetGravityScale(0.0f);  // Play throws it

@@ -238,9 +238,10 @@ std::optional<engine::Vector3> Board::ProcessMatchTiles(const std::vector<int>& 
     }
     if (tiles.empty()) return std::nullopt;
 
-    // The set meets in its middle: for three neighbours in the tray, on the middle one.
+    // The set meets in the middle of where its tiles rest (a tile that quick taps sent is still
+    // flying to its slot): for three neighbours in the tray, on the middle one.
     engine::Vector3 point;
-    for (const Tile* t : tiles) point = point + t->transform()->position();
+    for (const Tile* t : tiles) point = point + t->Destination();
     point = point / static_cast<float>(tiles.size());
     const int pattern = tiles.front()->PatternIndex;
     const float size = tiles.front()->transform()->lossyScale().x;

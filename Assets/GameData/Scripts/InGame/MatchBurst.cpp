@@ -15,8 +15,8 @@ namespace Lumiq {
 
 namespace {
 
-constexpr float kSparkleSpeedMin = 3.5f;   // world units per second
-constexpr float kSparkleSpeedMax = 6.5f;
+constexpr float kSparkleSpeedMin = 4.0f;   // world units per second
+constexpr float kSparkleSpeedMax = 7.0f;
 constexpr float kSparkleLift = 1.5f;       // a little upwards, so that they arc before falling
 constexpr float kSparkleSpin = 720.0f;     // degrees per second, either way
 constexpr float kSparkleGravity = 1.6f;
@@ -48,8 +48,10 @@ void MatchBurst::Play(std::shared_ptr<const engine::Sprite> picture, const std::
         engine::tween::Fade(icon, 0.0f, kPopTime).SetEase(engine::Ease::InQuad);
     }
     if (engine::SpriteRenderer* light = flash.Get()) {
-        Grow(light->transform(), 0.5f * size, (isStreak ? 2.4f : 1.9f) * size, kFlashTime);
-        light->SetColor(light->color().WithAlpha(0.9f));
+        Grow(light->transform(), 0.5f * size, (isStreak ? 2.6f : 2.1f) * size, kFlashTime);
+        // A glow of the picture's light: white would vanish on the light theme's cream.
+        const engine::Color glow = engine::Color::Lerp(isStreak ? streakColor : palette.front(), engine::Color::White(), 0.45f);
+        light->SetColor(glow.WithAlpha(0.95f));
         engine::tween::Fade(light, 0.0f, kFlashTime).SetEase(engine::Ease::OutQuad);
     }
     if (engine::SpriteRenderer* wave = ring.Get()) {
@@ -68,9 +70,9 @@ void MatchBurst::Play(std::shared_ptr<const engine::Sprite> picture, const std::
             continue;
         }
         if (auto* renderer = body->gameObject()->GetComponent<engine::SpriteRenderer>()) {
-            // Every fourth one white, the rest in the picture's colours; a streak's extra ones gold.
+            // Every fourth one gold, the rest in the picture's colours; a streak's extra ones gold.
             const engine::Color c =
-                i >= kOrdinarySparkles ? streakColor : (i % 4 == 3 ? engine::Color::White() : palette[i % palette.size()]);
+                i >= kOrdinarySparkles || i % 4 == 3 ? streakColor : palette[i % palette.size()];
             renderer->SetColor(c);
         }
         const double turn = 2.0 * std::numbers::pi * (static_cast<double>(i) + EffectRandom::Range(0.0f, 0.8f)) /

@@ -1,8 +1,8 @@
 #pragma once
 
 // The look of a matched set leaving, on the break effect where the set met: the set's picture
-// pops (it springs up from the squashed set and fades), a white flash and a ring in the
-// picture's main colour spread out, and sparkles in the picture's colours burst away and fall
+// pops (it springs up from the squashed set and fades), a flash of the picture's light and a
+// ring in its main colour spread out, and sparkles in the picture's colours burst away and fall
 // under physics, shrinking as they go. About a third of a second in all; the break effect removes
 // itself later. A set that leaves within a second of the one before (a streak) bursts wider,
 // with golden stars among the sparkles.
@@ -34,7 +34,7 @@ public:
     // A sparkle lives this long at most (it has shrunk away by then).
     static constexpr float kSparkleLife = 0.3f;
     // Sparkles of an ordinary set; a streak shows every sparkle of the template.
-    static constexpr std::size_t kOrdinarySparkles = 14;
+    static constexpr std::size_t kOrdinarySparkles = 16;
     // The squash the set ends its collapse in (x, y), where the pop starts from.
     static constexpr engine::Vector2 kSquash{1.15f, 0.78f};
 

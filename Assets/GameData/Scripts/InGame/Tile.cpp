@@ -170,11 +170,16 @@ void Tile::MoveToQueue(engine::Vector3 queuePos, float size, std::function<void(
     target.z = transform()->localPosition().z;
     const engine::Vector3 slotScale = engine::Vector3::One() * size;
     auto arrive = [tile = engine::Ref<Tile>(this), slotScale, done = std::move(doneCallback)] {
-        if (Tile* t = tile.Get()) t->transform()->SetLocalScale(slotScale);
+        if (Tile* t = tile.Get()) {
+            t->transform()->SetLocalScale(slotScale);
+            t->flyingToQueue_ = false;
+        }
         if (done) done();
     };
     // A tile re-sent while still flying takes the newest slot only.
     engine::tween::Kill(transform());
+    flyingToQueue_ = !init;
+    queueTarget_ = {queuePos.x, queuePos.y, transform()->position().z};
     if (init) {
         transform()->SetLocalPosition(target);
         arrive();
@@ -188,8 +193,11 @@ void Tile::MoveToQueue(engine::Vector3 queuePos, float size, std::function<void(
         .OnComplete(std::move(arrive));
 }
 
+engine::Vector3 Tile::Destination() const { return flyingToQueue_ ? queueTarget_ : transform()->position(); }
+
 void Tile::ReturnOriginPos() {
     engine::tween::Kill(transform());
+    flyingToQueue_ = false;
     UpdateSortOrder(kFlightOrder, true);
     // Home in the layer's space, where it stood when the board was built, settling onto its
     // place rather than overshooting it.

@@ -84,6 +84,9 @@ public:
     // place and coming back to scale 1 on the way; on arrival it draws at its board order again.
     void ReturnOriginPos();
 
+    // Where the tile comes to rest: the slot it flies to, or where it stands.
+    engine::Vector3 Destination() const;
+
     void PickUp();
     void Drop();
 
@@ -111,6 +114,8 @@ private:
     void EndTurn();
 
     engine::SpriteRenderer* face_ = nullptr;
+    bool flyingToQueue_ = false;
+    engine::Vector3 queueTarget_;  // world position of the slot it flies to
     bool turning_ = false;
     float turn_ = 0.0f;
     engine::Vector3 turnScale_ = engine::Vector3::One();  // the scale the turn is made at
