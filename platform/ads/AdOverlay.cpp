@@ -56,7 +56,7 @@ AdOverlay* AdOverlay::Create(const std::shared_ptr<FullScreenAd>& ad, const std:
     overlay->remaining_ = overlay->length_;
     overlay->adArea = area;
     overlay->runningText_ = rewarded ? StandInText("Ad_RewardIn", "Reward in [0] s") : StandInText("Ad_Seconds", "[0] s");
-    overlay->endedText_ = rewarded ? StandInText("Ad_RewardEarned", "Reward earned") : StandInText("Ad_Finished", "Ad finished");
+    overlay->endedText_ = rewarded ? StandInText("Ad_RewardGiven", "Reward earned") : StandInText("Ad_Finished", "Ad finished");
     const std::string heading = ad ? StandInText(TitleKey(ad->format()), title) : title;
     overlay->titleText = MakeText(root, "Title", heading, 84.0f, {0.5f, 1.0f}, {0.0f, -300.0f}, {960.0f, 130.0f},
                                   look.text, engine::FontStyle::Bold);

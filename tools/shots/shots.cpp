@@ -383,7 +383,7 @@ void ShootTheme(const Settings& settings, bool dark) {
         s.Shot("play-level1-tray");
         if (const auto tiles = FreeOf(first); !tiles.empty()) Take(tiles.front());
         if (!s.RunUntil(BurstShown, 1.0)) s.Fail("no burst after a set");
-        s.Advance(0.07);
+        s.Advance(0.09);
         s.Shot("triple");
         // The second set leaves within a second of the first: a streak, with its badge.
         if (const auto tiles = FreeOf(second); !tiles.empty()) Take(tiles.front());

@@ -49,8 +49,9 @@ void MatchBurst::Play(std::shared_ptr<const engine::Sprite> picture, const std::
     }
     if (engine::SpriteRenderer* light = flash.Get()) {
         Grow(light->transform(), 0.5f * size, (isStreak ? 2.6f : 2.1f) * size, kFlashTime);
-        // A glow of the picture's light: white would vanish on the light theme's cream.
-        const engine::Color glow = engine::Color::Lerp(isStreak ? streakColor : palette.front(), engine::Color::White(), 0.45f);
+        // A warm glow touched with the picture's colour: white would vanish on the light theme's
+        // cream.
+        const engine::Color glow = isStreak ? streakColor : engine::Color::Lerp(streakColor, palette.front(), 0.3f);
         light->SetColor(glow.WithAlpha(0.95f));
         engine::tween::Fade(light, 0.0f, kFlashTime).SetEase(engine::Ease::OutQuad);
     }

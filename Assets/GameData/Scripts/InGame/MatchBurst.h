@@ -1,8 +1,8 @@
 #pragma once
 
 // The look of a matched set leaving, on the break effect where the set met: the set's picture
-// pops (it springs up from the squashed set and fades), a flash of the picture's light and a
-// ring in its main colour spread out, and sparkles in the picture's colours burst away and fall
+// pops (it springs up from the squashed set and fades), a warm flash touched with the picture's
+// colour and a ring in its main colour spread out, and sparkles in the picture's colours burst away and fall
 // under physics, shrinking as they go. About a third of a second in all; the break effect removes
 // itself later. A set that leaves within a second of the one before (a streak) bursts wider,
 // with golden stars among the sparkles.
