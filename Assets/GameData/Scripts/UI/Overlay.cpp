@@ -18,22 +18,6 @@ engine::Color ThemeBackground() {
 
 }  // namespace
 
-void Overlay::OnEnable() {
-    ThemeManager* theme = ThemeManager::Instance();
-    if (theme == nullptr) return;
-    const engine::Ref<Overlay> self(this);
-    themeSubscription_ = theme->OnUpdateTheme.Add([self] {
-        if (Overlay* o = self.Get()) o->OnUpdateTheme();
-    });
-    subscribedTo_ = theme;
-}
-
-void Overlay::OnDisable() {
-    if (ThemeManager* theme = subscribedTo_.Get()) theme->OnUpdateTheme.Remove(themeSubscription_);
-    subscribedTo_.Reset();
-    themeSubscription_ = {};
-}
-
 void Overlay::OnUpdateTheme() {
     if (engine::Image* base = Base.Get()) base->SetColor(ThemeBackground().WithAlpha(base->color().a));
 }

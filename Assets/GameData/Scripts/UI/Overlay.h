@@ -9,20 +9,15 @@
 
 #include <functional>
 
-#include "GameData/Scripts/Managers/ThemeManager.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "GameData/Scripts/Themes/ThemedComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 
 namespace Lumiq {
 
-class Overlay : public engine::Component {
+class Overlay : public ThemedComponent {
 public:
-    void OnEnable() override;
-    void OnDisable() override;
-
     // Seconds of an animated fade.
     float duration = 0.3f;
     // The image that is faded; when not set, the image on the overlay's own object (at Init).
@@ -40,16 +35,16 @@ public:
     // Shown or fading in: it blocks touches and can be seen.
     bool IsShown() const;
     // The theme's background at the overlay's present transparency, at once.
-    void OnUpdateTheme();
+    void OnUpdateTheme() override;
 
     // Whether `object` belongs to a screen (the canvas it is drawn on) whose overlay is shown.
     static bool IsShownOver(const engine::GameObject& object);
 
+protected:
+    void ApplyTheme() override { OnUpdateTheme(); }
+
 private:
     void FadeTo(float alpha, bool init, bool blocking, std::function<void()> callback);
-
-    engine::Subscription themeSubscription_;
-    engine::Ref<ThemeManager> subscribedTo_;
 };
 
 }  // namespace Lumiq
