@@ -16,6 +16,7 @@ void ComboCue::Show(engine::Vector3 world, int streak, float delay) {
     auto* rect = gameObject()->GetComponent<engine::RectTransform>();
     const engine::Canvas* canvas = rect != nullptr ? rect->canvas() : nullptr;
     if (canvas == nullptr) return;
+    gameObject()->SetActive(true);
     if (engine::Text* text = label.Get()) text->SetText("\u00D7" + std::to_string(streak));
 
     engine::tween::Kill(rect);
@@ -51,6 +52,7 @@ void ComboCue::Hide() {
         engine::tween::Kill(g);
         g->SetAlpha(0.0f);
     }
+    gameObject()->SetActive(false);  // out of the screen's walk while unseen
 }
 
 }  // namespace Lumiq

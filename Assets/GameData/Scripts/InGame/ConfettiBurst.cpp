@@ -55,6 +55,7 @@ void ConfettiBurst::Burst() {
         f.life = EffectRandom::Range(3.0f, kMaxLife);
         if (!colors.empty()) piece->SetColor(colors[i % colors.size()]);
         f.alpha = piece->color().a > 0.0f ? piece->color().a : 1.0f;
+        piece->gameObject()->SetActive(true);
         ShowFlight(i, 0.0f);
         piece->transform()->SetLocalScale(engine::Vector3::Zero());  // unseen until its point throws
         ++flying_;
@@ -96,8 +97,11 @@ void ConfettiBurst::ShowFlight(std::size_t index, float t) {
 }
 
 void ConfettiBurst::Land(std::size_t index) {
-    if (engine::Image* piece = index < pieces.size() ? pieces[index].Get() : nullptr)
+    // Out of the screen's walk as well as out of sight.
+    if (engine::Image* piece = index < pieces.size() ? pieces[index].Get() : nullptr) {
         piece->transform()->SetLocalScale(engine::Vector3::Zero());
+        piece->gameObject()->SetActive(false);
+    }
     flying_ = std::max(0, flying_ - 1);
 }
 
@@ -106,6 +110,7 @@ void ConfettiBurst::Stop() {
         if (engine::Image* piece = ref.Get()) {
             engine::tween::Kill(piece);
             piece->transform()->SetLocalScale(engine::Vector3::Zero());
+            piece->gameObject()->SetActive(false);
         }
     }
     flying_ = 0;

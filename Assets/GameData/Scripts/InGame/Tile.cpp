@@ -185,7 +185,9 @@ void Tile::MoveToQueue(engine::Vector3 queuePos, float size, std::function<void(
         arrive();
         return;
     }
-    UpdateSortOrder(kFlightOrder, true);
+    // A tile that really moves draws above everything until it lands; one re-sent to where it
+    // stands keeps its order (and the renderer its sort).
+    if (engine::Vector3::Distance(transform()->localPosition(), target) > 1e-4f) UpdateSortOrder(kFlightOrder, true);
     // Quick off the board and softly into the slot: no swing past it and back.
     engine::tween::Scale(transform(), slotScale, kQueueMoveDuration).SetEase(engine::Ease::OutQuad);
     engine::tween::LocalMove(transform(), target, kQueueMoveDuration)
