@@ -11,6 +11,11 @@
 // over before each picture. The clock is a fixed 1/60 s step, so a run takes as long as drawing
 // the frames does and the pictures come out the same every time (the deal is seeded).
 //
+// Besides every screen it stops at the moments of play: a take one frame into its flight, a set's
+// burst near its peak and a streak's, the Shuffle's turn halfway, the tray's warning, the
+// confetti of a cleared level, and every dialog it can open (tools/shots/moments.sh keeps those
+// for docs/screenshots/moments).
+//
 // Files: DIR/<theme>-<nn>-<screen>.png, numbered in the order they were taken.
 
 #include <cstdio>
@@ -413,8 +418,7 @@ void ShootTheme(const Settings& settings, bool dark) {
         s.Advance(1.0);
         s.Shot("play-level2");
         Take(HighestFreeTile());
-        s.Advance(0.02);
-        s.Shot("take");
+        s.Shot("take");  // one frame into its flight
         s.Advance(0.5);
         play->DoShuffle();
         s.Advance(0.2);

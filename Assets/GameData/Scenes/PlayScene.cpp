@@ -166,7 +166,7 @@ ConfettiBurst* BuildConfetti() {
                                                             Art("confetti_triangle"), Art("confetti_ribbon")};
     for (int n = 0; n < kConfettiPieces; ++n) {
         const int shape = n % 4;
-        const float size = 34.0f + static_cast<float>((n * 29) % 22);
+        const float size = 46.0f + static_cast<float>((n * 29) % 26);
         engine::Image* piece =
             MakeImage(canvas->transform(), "Piece" + std::to_string(n), shapes[shape], {0.0f, 0.0f}, {0.0f, 0.0f},
                       shape == 3 ? Vector2{size * 0.55f, size * 1.1f} : Vector2{size, size});

@@ -15,8 +15,8 @@ namespace Lumiq {
 
 namespace {
 
-constexpr float kSparkleSpeedMin = 4.0f;   // world units per second
-constexpr float kSparkleSpeedMax = 7.0f;
+constexpr float kSparkleSpeedMin = 5.0f;   // world units per second
+constexpr float kSparkleSpeedMax = 9.0f;
 constexpr float kSparkleLift = 1.5f;       // a little upwards, so that they arc before falling
 constexpr float kSparkleSpin = 720.0f;     // degrees per second, either way
 constexpr float kSparkleGravity = 1.6f;
@@ -52,8 +52,8 @@ void MatchBurst::Play(std::shared_ptr<const engine::Sprite> picture, const std::
         // A warm glow touched with the picture's colour: white would vanish on the light theme's
         // cream.
         const engine::Color glow = isStreak ? streakColor : engine::Color::Lerp(streakColor, palette.front(), 0.3f);
-        light->SetColor(glow.WithAlpha(0.95f));
-        engine::tween::Fade(light, 0.0f, kFlashTime).SetEase(engine::Ease::OutQuad);
+        light->SetColor(glow.WithAlpha(1.0f));
+        engine::tween::Fade(light, 0.0f, kFlashTime).SetEase(engine::Ease::InQuad);
     }
     if (engine::SpriteRenderer* wave = ring.Get()) {
         Grow(wave->transform(), 0.7f * size, (isStreak ? 2.3f * kStreakSpread : 2.3f) * size, kRingTime);

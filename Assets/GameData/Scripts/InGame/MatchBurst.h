@@ -28,7 +28,7 @@ class MatchBurst : public engine::Component {
 public:
     // The picture springs from the set's squash to this size (of a tray tile) while fading.
     static constexpr float kPopTime = 0.2f;
-    static constexpr float kPopScale = 1.35f;
+    static constexpr float kPopScale = 1.45f;
     static constexpr float kFlashTime = 0.2f;
     static constexpr float kRingTime = 0.25f;
     // A sparkle lives this long at most (it has shrunk away by then).
