@@ -174,11 +174,27 @@ TEST_F(Moments, TheTrayWarnsFromItsLastSlotButOneUntilASetLeaves) {
     const std::vector<std::string> heard = Heard();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "warn"), 1) << "with one warning sound";
 
+    tw.Advance(6.0);
+    const float held = rim->color().a;
+    tw.Advance(0.5);
+    EXPECT_EQ(rim->color().a, held) << "after a few seconds it stays lit without pulsing";
+    EXPECT_GT(held, 0.3f);
+
     TapIds({2}, 0.0);  // the seventh tile completes a set: the tray is not full any more
     ASSERT_TRUE(RunUntilASetLeaves(7));
     EXPECT_FALSE(tray->IsWarning());
     tw.Advance(0.3);
     EXPECT_EQ(rim->color().a, 0.0f) << "gone when a set leaves";
+}
+
+TEST_F(Moments, ALostLevelPutsTheWarningOut) {
+    PlayLevelOne();
+    TapIds({0, 3, 6, 9, 1, 4}, 0.3);
+    ASSERT_TRUE(Tray()->IsWarning());
+    Play()->GameOver();
+    EXPECT_FALSE(Tray()->IsWarning());
+    tw.Advance(0.3);
+    EXPECT_EQ(Tray()->warning->color().a, 0.0f);
 }
 
 TEST_F(Moments, AClearedLevelThrowsConfettiOverTheWholeScreen) {

@@ -355,6 +355,7 @@ void PlayController::GameOver() {
     state_ = PlayState::Lost;
     // Lost by the rules too when a caller ends the level itself.
     if (Board* board = CurrentBoard()) board->Model().GiveUp();
+    if (SelectQueueGroup* tray = QueueGroup()) tray->FollowWarning(false);
     Invoke(&PlayController::GameOverDelay, kGameOverDelay);
     if (Tutorial) Tutorial->HideTutorial(true);
     ResetSaveData();

@@ -22,6 +22,7 @@ constexpr int kTileOrderBase = 6;
 constexpr float kWarningBright = 0.95f;
 constexpr float kWarningFaint = 0.35f;
 constexpr float kWarningRise = 0.15f;
+constexpr int kWarningRounds = 12;  // bright to faint or back: 12 x 0.45 s
 }  // namespace
 
 void SelectQueueGroup::Init() {
@@ -38,13 +39,13 @@ void SelectQueueGroup::Init() {
 void SelectQueueGroup::ClearQueue() {
     board_.Reset();
     ShowLocks(true);
-    UpdateWarning(true);
+    FollowWarning(true);
 }
 
 void SelectQueueGroup::SetBoard(Board* board) {
     board_ = board;
     ShowLocks(true);
-    UpdateWarning(true);
+    FollowWarning(true);
 }
 
 Board* SelectQueueGroup::CurrentBoard() const { return board_.Get(); }
@@ -66,7 +67,7 @@ void SelectQueueGroup::ShowRow(bool init) {
             }, init);
         }
     }
-    UpdateWarning(init);
+    FollowWarning(init);
 }
 
 engine::Vector3 SelectQueueGroup::SlotPosition(const SelectQueue& slot) const {
@@ -80,7 +81,7 @@ engine::Vector3 SelectQueueGroup::SlotPosition(const SelectQueue& slot) const {
 void SelectQueueGroup::ShowLocks(bool init) {
     for (const auto& ref : QueueList)
         if (SelectQueue* slot = ref.Get()) slot->UpdateLocker(init);
-    UpdateWarning(init);
+    FollowWarning(init);
 }
 
 bool SelectQueueGroup::IsNearlyFull() const {
@@ -90,7 +91,7 @@ bool SelectQueueGroup::IsNearlyFull() const {
     return used > 0 && used >= board->Model().AllowedCount() - 1;
 }
 
-void SelectQueueGroup::UpdateWarning(bool init) {
+void SelectQueueGroup::FollowWarning(bool init) {
     const bool on = IsNearlyFull();
     if (on == warningOn_ && !init) return;
     const bool starts = on && !warningOn_;
@@ -128,10 +129,14 @@ void SelectQueueGroup::UpdateWarning(bool init) {
 void SelectQueueGroup::PulseWarning() {
     engine::SpriteRenderer* rim = warning.Get();
     if (rim == nullptr || !warningOn_) return;
-    engine::tween::Fade(rim, kWarningFaint, kWarningPulse).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    // A few seconds of pulsing, then it stays lit: an even number of rounds ends where it began,
+    // and a player thinking over a full tray (or reading the offer over it) costs no frames.
+    engine::tween::Fade(rim, kWarningFaint, kWarningPulse)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(kWarningRounds, engine::LoopType::Yoyo);
     engine::tween::Scale(rim->transform(), {1.015f, 1.06f, 1.0f}, kWarningPulse)
         .SetEase(engine::Ease::InOutSine)
-        .SetLoops(-1, engine::LoopType::Yoyo);
+        .SetLoops(kWarningRounds, engine::LoopType::Yoyo);
 }
 
 void SelectQueueGroup::WarningSound() {

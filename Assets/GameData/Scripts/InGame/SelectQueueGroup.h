@@ -57,8 +57,8 @@ public:
     float queueSize = 1.0f;
 
     // The warning over the tray's bar (may be absent): from the moment a tile lands in the last
-    // slot but one, the rim glows warm red and pulses, with the warning sound, until a set leaves
-    // or an extra slot opens. It follows the rules of the level in play, not the flights: it is
+    // slot but one, the rim glows warm red and pulses for a few seconds, with the warning sound,
+    // until a set leaves, an extra slot opens or the level ends. It follows the rules of the level in play, not the flights: it is
     // right again after every change of the row.
     engine::Ref<engine::SpriteRenderer> warning;
     static constexpr engine::Color kWarningColor = engine::Color::Hex(0xF0503C);
@@ -66,6 +66,9 @@ public:
     // The tray holds as many tiles as its open slots but one, or more, in a level in play.
     bool IsNearlyFull() const;
     bool IsWarning() const { return warningOn_; }
+    // The warning follows IsNearlyFull (at once with init); every change of the row, of the
+    // locks and of the level's outcome calls it.
+    void FollowWarning(bool init);
 
     // Where the slot stands with the tray at full size: a tile flies there even while the tray
     // is still popping in (or shrinking away), so that it always ends at its slot.
@@ -74,8 +77,6 @@ public:
 private:
     // A tile that has landed in the tray draws at its slot's index + 6, above the slot's sprites.
     void ShowLandedOrder(Tile& tile);
-    // The warning follows IsNearlyFull (at once with init).
-    void UpdateWarning(bool init);
     void PulseWarning();
     void WarningSound();
 
