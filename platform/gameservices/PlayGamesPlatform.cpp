@@ -6,6 +6,7 @@
 
 #include "engine/log/Log.h"
 #include "platform/gameservices/ServicesRuntime.h"
+#include "platform/StandInLook.h"
 #include "platform/gameservices/ServicesScreen.h"
 
 namespace platform::gameservices {
@@ -26,7 +27,7 @@ void AddBoard(std::vector<ServicesScreen::Line>& lines, ServicesRuntime& runtime
     lines.push_back({runtime.settings().LeaderboardTitle(id), "", true, false});
     const std::vector<ScoreEntry> ranking = runtime.records().Ranking(id);
     if (ranking.empty()) {
-        lines.push_back({"No scores yet", "", false, false});
+        lines.push_back({StandInText("Services_NoScores", "No scores yet"), "", false, false});
         return;
     }
     int rank = 0;
@@ -238,8 +239,8 @@ void PlayGamesPlatform::ShowLeaderboardUI() {
     if (runtime == nullptr || !CanShow(*runtime, "the leaderboards")) return;
     std::vector<ServicesScreen::Line> lines;
     for (const std::string& id : AllLeaderboards(*runtime)) AddBoard(lines, *runtime, id);
-    if (lines.empty()) lines.push_back({"No leaderboards yet", "", false, false});
-    ServicesScreen::Open("Leaderboards", lines);
+    if (lines.empty()) lines.push_back({StandInText("Services_NoLeaderboards", "No leaderboards yet"), "", false, false});
+    ServicesScreen::Open(StandInText("Services_Leaderboards", "Leaderboards"), lines);
 }
 
 void PlayGamesPlatform::ShowLeaderboardUI(const std::string& leaderboardId) {
@@ -261,7 +262,7 @@ void PlayGamesPlatform::ShowAchievementsUI() {
     const std::vector<ProgressEntry> progress = runtime->records().Progress(runtime->playerId);
     for (const Achievement& a : PlayerAchievements(*runtime)) {
         const int total = runtime->settings().AchievementSteps(a.id);
-        std::string value = a.completed ? "Unlocked" : Percent(a.percentCompleted);
+        std::string value = a.completed ? StandInText("Services_Unlocked", "Unlocked") : Percent(a.percentCompleted);
         if (!a.completed && total > 0) {
             std::int64_t steps = 0;
             for (const ProgressEntry& p : progress)
@@ -270,8 +271,8 @@ void PlayGamesPlatform::ShowAchievementsUI() {
         }
         lines.push_back({runtime->settings().AchievementTitle(a.id), value, false, a.completed});
     }
-    if (lines.empty()) lines.push_back({"No achievements yet", "", false, false});
-    ServicesScreen::Open("Achievements", lines);
+    if (lines.empty()) lines.push_back({StandInText("Services_NoAchievements", "No achievements yet"), "", false, false});
+    ServicesScreen::Open(StandInText("Services_Achievements", "Achievements"), lines);
 }
 
 }  // namespace platform::gameservices
