@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/text/LogExcerpt.h"
+#include "engine/text/Utf8.h"
 #include "platform/gameservices/ServicesRuntime.h"
 #include "platform/StandInLook.h"
 #include "platform/gameservices/ServicesScreen.h"
@@ -34,7 +36,9 @@ void AddBoard(std::vector<ServicesScreen::Line>& lines, ServicesRuntime& runtime
     for (const ScoreEntry& s : ranking) {
         ++rank;
         const bool own = s.PlayerId == runtime.playerId;
-        lines.push_back({std::to_string(rank) + ". " + (s.PlayerName.empty() ? s.PlayerId : s.PlayerName),
+        const std::string& name = s.PlayerName.empty() ? s.PlayerId : s.PlayerName;
+        lines.push_back({std::to_string(rank) + ". " +
+                             engine::CutToCharacters(name, PlayGamesPlatform::kMaxShownNameCharacters),
                          std::to_string(s.Score), false, own});
     }
 }
@@ -122,7 +126,7 @@ void PlayGamesPlatform::Authenticate(std::function<void(bool)> callback) {
                 r->authenticated = true;
                 r->playerId = r->settings().PlayerId;
                 r->playerName = r->settings().PlayerName;
-                DebugLog(*r, "signed in as " + r->playerName);
+                DebugLog(*r, "signed in as " + engine::LogExcerpt(r->playerName));
             } else {
                 DebugLog(*r, "sign-in failed");
             }
