@@ -35,6 +35,10 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 
 FRAME_BUDGET_US = 1000.0
+# The play-frame benchmark plays with the snapshot written by the game's writer thread, as a
+# windowed game does (/1), and written in the tap frame itself, as headless runs do (/0).
+PLAYING = "BM_PlayFrame_Playing/1"
+PLAYING_INLINE = "BM_PlayFrame_Playing/0"
 RENDER_RATIO_BUDGET = 1.25
 START_BUDGET_MS = 300.0
 RSS_BUDGET_MB = 120.0
@@ -358,9 +362,9 @@ class Report:
 
     def play_rows(self):
         p = self.play
-        s = p.stat("BM_PlayFrame_Playing", "cpu_p50_us")
-        level = p.counter("BM_PlayFrame_Playing", "level") or p.counter("BM_PlayFrame_Idle", "level")
-        tiles = p.counter("BM_PlayFrame_Playing", "tiles") or p.counter("BM_PlayFrame_Idle", "tiles")
+        s = p.stat(PLAYING, "cpu_p50_us")
+        level = p.counter(PLAYING, "level") or p.counter("BM_PlayFrame_Idle", "level")
+        tiles = p.counter(PLAYING, "tiles") or p.counter("BM_PlayFrame_Idle", "tiles")
         self.play_level = (int(level) if level else None, int(tiles) if tiles else None)
         where = f"level {self.play_level[0]}, {self.play_level[1]} tiles" if level else "largest level"
         self.rows.append(Row(f"Play-scene frame while playing, {where}, headless (median frame, CPU)", "≤ 1 ms",
@@ -688,26 +692,37 @@ class Report:
                          + (f"; the plain pair test {plain_fit['cpu_coefficient']:.2f} ns · N² with "
                             f"{100.0 * plain_rms['rms']:.0f} %" if plain_fit and plain_rms else "") + ". "
                          if fit and rms else "") + "\n")
-        w("Where the time goes (perf, 600 tiles, shares of the time inside `UpdateLayers`; profile taken on this "
-          "code when this page's text was written):")
-        w("- about 30 % is the pair test itself;")
-        w("- about 40 % is the veil of every free tile being switched on and off again on each call: `InitTiles` "
-          "covers every tile (veil shown), then the free ones are freed (veil hidden), so each free tile's veil "
-          "object is activated and deactivated on every call. That runs `RenderSystem::Register`/`Unregister` "
-          "(a linear search over all registered sprite renderers, about a quarter of the call on its own) and "
-          "the theme subscription and unsubscription of the veil's `SpriteImage` (`ThemedComponent::OnDisable`, "
-          "a linear removal from the theme event, which holds one subscription per shown veil; about 14 %);")
-        w("- about 25 % is the draw orders and lookups: `GetComponentInParent<Layer>`, `GetComponent<Layer>` and "
-          "`GetComponent<SpriteRenderer>` (three times per tile: face, icon, veil) each walk the components with "
-          "`dynamic_cast` (GCC compares type names with `strcmp` on every failing cast), `LayoutPosition` "
-          "computes a sine and cosine per tile, and every `Ref` is resolved through the object table.\n")
-        w("What would make it faster (not needed for any budget today): compute every tile's covered/free state "
-          "first and touch the veil only when the state changes (same end state, veil colour and draw orders); "
-          "keep the face renderer and the `Layer` in `Ref`s set at `Init`; skip the rotation in `LayoutPosition` "
-          "when the layer is not rotated. That removes the per-free-tile linear term and most lookups; what stays "
-          "is close to the plain floor. Boards of 600 tiles would also want the pair test bucketed by cell. "
-          "Engine side, `RenderSystem::Unregister` and `Event::Remove` could remove in constant time with a "
-          "stored slot index.\n")
+        w("Since the play model keeps the covering up move by move (a take or an undo updates only the tiles "
+          "the moved one lies on), `UpdateLayers` no longer runs the pair test: it shows the model's state. "
+          "Where its time goes (perf, 600 tiles, shares of the call; profile taken on this code when this "
+          "page's text was written):")
+        w("- about 40 % is finding components: `dynamic_cast` in the component lookups (`GetComponent` of the "
+          "tile's renderers and layer) and the `strcmp` GCC's `dynamic_cast` does on every failing cast;")
+        w("- about 30 % is the draw orders: `Tile::UpdateDefaultSortOrder` / `UpdateSortOrder` and "
+          "`SpriteRenderer::SetSortingOrder` for the face, the picture and the veil of every tile;")
+        w("- about 15 % is resolving `Ref`s through the object table (`ObjectTable::Resolve`, `Object::IsAlive`);")
+        w("- about 13 % is `Tile::LayoutPosition` (a sine and cosine per tile for the layer's rotation).\n")
+        w("What would make it faster (not needed for any budget): keep each tile's renderers in `Ref`s set at "
+          "`Init`, set a draw order only when it changes, and skip the rotation when the layer is not rotated.\n")
+        model = (("BM_TakeAndUndo_MidPlay", "A take and its undo in the play model, middle of the largest level"),
+                 ("BM_OpenLevel", "Opening the largest level: the board built from its file and dealt"),
+                 ("BM_FairDealCheck", "The fair-deal check on a fresh deal of it (the solver, within its budget)"))
+        if any(b.stat(name, "cpu_time") for name, _ in model):
+            w("### The play model\n")
+            w("| What | CPU time | Spread |")
+            w("|---|---|---|")
+            for name, label in model:
+                s = b.stat(name, "cpu_time")
+                w(f"| {label} | {us(s and s['median'])} | {span(s, us)} |")
+            opening, check = b.stat("BM_OpenLevel", "cpu_time"), b.stat("BM_FairDealCheck", "cpu_time")
+            states = b.counter("BM_FairDealCheck", "states_per_check")
+            w("")
+            if opening and check:
+                w(f"The fair-deal check is {100.0 * check['median'] / (opening['median'] + check['median']):.0f} % "
+                  "of a level's opening (it runs once, behind the scene's cover)"
+                  + (f"; it visits {states:.0f} states a check on the median" if states else "") + ". "
+                  "`tools/levelsolve/opening_shares.py` gives the same share over every shipped level and how "
+                  "many first deals are dealt again.\n")
         w("Note for harnesses: without a `ThemeManager` in the world, `ThemeManager::Instance()` searches every "
           "object each time a veil is shown, and without a `PlayController`, `Board::Init` searches per tile "
           "while dealing; in the game both exist (the benchmark adds the managers for that reason).\n")
@@ -724,41 +739,46 @@ class Report:
           + (f" ({int(p.counter('BM_PlayFrame_Idle', 'objects') or 0)} objects, "
              f"{int(p.counter('BM_PlayFrame_Idle', 'quads') or 0)} quads in its picture; at rest the picture is "
              "collected and found unchanged, and nothing is submitted)." if p.runs else "."))
-        taps = p.stat("BM_PlayFrame_Playing", "taps")
-        restarts = p.stat("BM_PlayFrame_Playing", "restarts")
+        taps = p.stat(PLAYING, "taps")
+        restarts = p.stat(PLAYING, "restarts")
         w("- `BM_PlayFrame_Playing`: 6000 frames (100 s of game time). A scripted player takes a free tile every "
           "0.4 s (press in one frame, release in the next), preferring tiles that complete or extend a tray "
           "pattern, declines video offers and starts the level again 4 s after it ends"
           + (f"; in those 100 s it makes {taps['median']:.0f} taps and starts over {restarts['median']:.0f} times "
              "(each start builds a new board behind the cover)" if taps and restarts else "")
-          + ". \"Handover\" frames are those in which a touch ends on a tile: the tile goes to the tray, the "
-          "play controller writes the snapshot file (atomically, flushed to the disk) and a haptic pulse is "
-          "requested.\n")
+          + ". \"Handover\" frames are those in which a touch ends on a tile: the play model takes the tile, the "
+          "tile starts its flight and a haptic pulse is requested; the snapshot of the new state is handed to "
+          "the writer thread (`/1`, as a windowed game does) or written in that frame (`/0`, as headless runs "
+          "do), atomically and flushed to the disk either way.\n")
         w("| Frame (headless) | Median over repetitions | Spread |")
         w("|---|---|---|")
         rows = (("BM_PlayFrame_Idle", "cpu_p50_us", "Idle, median frame, CPU"),
                 ("BM_PlayFrame_Idle", "p50_us", "Idle, median frame, wall"),
-                ("BM_PlayFrame_Playing", "cpu_p50_us", "Playing, median frame, CPU"),
-                ("BM_PlayFrame_Playing", "p50_us", "Playing, median frame, wall"),
-                ("BM_PlayFrame_Playing", "p90_us", "Playing, 90th percentile, wall"),
-                ("BM_PlayFrame_Playing", "p99_us", "Playing, 99th percentile, wall"),
-                ("BM_PlayFrame_Playing", "cpu_p99_us", "Playing, 99th percentile, CPU"),
-                ("BM_PlayFrame_Playing", "max_us", "Playing, slowest frame, wall"),
-                ("BM_PlayFrame_Playing", "handover_p50_us", "Handover frames, median, wall"),
-                ("BM_PlayFrame_Playing", "handover_cpu_p50_us", "Handover frames, median, CPU"),
-                ("BM_PlayFrame_Playing", "other_p99_us", "Frames other than handovers, 99th percentile, wall"))
+                (PLAYING, "cpu_p50_us", "Playing, median frame, CPU"),
+                (PLAYING, "p50_us", "Playing, median frame, wall"),
+                (PLAYING, "p90_us", "Playing, 90th percentile, wall"),
+                (PLAYING, "p99_us", "Playing, 99th percentile, wall"),
+                (PLAYING, "cpu_p99_us", "Playing, 99th percentile, CPU"),
+                (PLAYING, "max_us", "Playing, slowest frame, wall"),
+                (PLAYING, "handover_p50_us", "Handover frames, median, wall"),
+                (PLAYING, "handover_cpu_p50_us", "Handover frames, median, CPU"),
+                (PLAYING, "other_p99_us", "Frames other than handovers, 99th percentile, wall"),
+                (PLAYING_INLINE, "p50_us", "Snapshot in the tap frame: playing, median frame, wall"),
+                (PLAYING_INLINE, "handover_p50_us", "Snapshot in the tap frame: handover frames, median, wall"),
+                (PLAYING_INLINE, "handover_max_us", "Snapshot in the tap frame: slowest handover frame, wall"),
+                (PLAYING, "handover_max_us", "Slowest handover frame, wall"))
         for name, field, label in rows:
             s = p.stat(name, field)
             w(f"| {label} | {us(s and s['median'])} | {span(s, us)} |")
-        idle, playing = p.stat("BM_PlayFrame_Idle", "cpu_p50_us"), p.stat("BM_PlayFrame_Playing", "cpu_p50_us")
-        hw, hc = p.stat("BM_PlayFrame_Playing", "handover_p50_us"), p.stat("BM_PlayFrame_Playing",
+        idle, playing = p.stat("BM_PlayFrame_Idle", "cpu_p50_us"), p.stat(PLAYING, "cpu_p50_us")
+        hw, hc = p.stat(PLAYING, "handover_p50_us"), p.stat(PLAYING,
                                                                            "handover_cpu_p50_us")
         w("")
         if idle and playing:
             w(f"The median playing frame is {100.0 * playing['median'] / FRAME_BUDGET_US:.0f} % of its budget and "
               f"{playing['median'] / idle['median']:.2f} times the idle one."
-              + (f" A handover frame's wall time is {hw['median'] / hc['median']:.1f} times its CPU time: it waits "
-                 "for the disk (two `fsync`s of the snapshot write)." if hw and hc and hc["median"] > 0 else "")
+              + (f" A handover frame's wall time is {hw['median'] / hc['median']:.1f} times its CPU time "
+                 "(the writer thread's disk waits are not the frame's)." if hw and hc and hc["median"] > 0 else "")
               + " Among the other frames are those that load the play scene again after a level ends (a new "
                 "board built and dealt), the game-over tumble and the break effects, which step Box2D with up to "
                 "one body per tile.\n")
@@ -772,9 +792,10 @@ class Report:
         w("What would make it faster (engine): raycast in `EventSystem::Process` only when the pointer moved, a "
           "button or touch changed, or \"over UI\" is asked; cache the UI components per node, or give components "
           "a cheap type tag so the walks need no `dynamic_cast`. Together that is up to about half of the idle "
-          "frame. For the handover frame: hand the snapshot write to one background writer (newest snapshot wins, "
-          "still written beside and renamed over the old one), which keeps the tap frame free of disk waits; on "
-          "phone flash a flush can take several milliseconds.\n")
+          "frame. The handover frame's disk waits are already off the tap frame: the snapshot goes to one "
+          "writer thread (the newest snapshot wins, still written beside the old file and renamed over it); "
+          "the `/0` rows show what the same frames cost with the write in the frame, on this machine's disk "
+          "(on phone flash a flush can take several milliseconds).\n")
 
     def startup_section(self, w):
         st = self.startup.get("startup_ms", {})
