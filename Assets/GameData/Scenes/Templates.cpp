@@ -11,6 +11,7 @@
 #include "GameData/Scripts/Themes/SpriteImage.h"
 #include "GameData/Scripts/UI/Buttons/ImageButton.h"
 #include "GameData/Scripts/UI/MessageBox/MessageDialog.h"
+#include "GameData/Scripts/UI/MessageBox/VideoOfferLabel.h"
 #include "GameData/Scripts/UI/Shortcuts/KeyShortcut.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -110,6 +111,8 @@ constexpr float kDialogBodySize = 54.0f;
 const Vector2 kDialogPill{540.0f, 170.0f};
 constexpr float kDialogPillPitch = 200.0f;
 constexpr float kDialogPillBottom = 130.0f;  // the lowest pill's centre above the panel's bottom
+// A video offer's label moves this far right of the middle, clear of the glyph before it.
+constexpr float kDialogVideoLabelShift = 45.0f;
 
 GameObject* DialogBody(engine::Transform* parent, MessageBoxType type, int buttons, MessageDialog*& dialogOut) {
     const float height = buttons == 1 ? 620.0f : 840.0f;
@@ -154,11 +157,14 @@ engine::Template DoubleDialogTemplate() {
         dialog->button1 = accept;
         dialog->button2 = DialogButton(go, "Button2", "Button_No", 0, false);
         // A video offer (the same dialog) marks its first button with a video glyph before the
-        // label.
+        // label, and the label says "Watch" instead of "Yes" while the mark is shown.
         engine::Image* mark = MakeImage(accept->transform(), "Video", Art("icon_video_white"), {0.5f, 0.5f},
                                         {-kDialogPill.x * 0.5f + 95.0f, kDialogPill.y * 0.04f}, {84.0f, 84.0f});
         mark->SetRaycastTarget(false);
         mark->gameObject()->SetActive(false);
+        auto* offer = mark->gameObject()->AddComponent<VideoOfferLabel>();
+        offer->button = accept;
+        offer->shift = kDialogVideoLabelShift;
         dialog->videoMark = mark->gameObject();
         KeyShortcut::Add(dialog->button1.Get(), ShortcutAction::Confirm);
         KeyShortcut::Add(dialog->button2.Get(), ShortcutAction::Back);

@@ -84,6 +84,7 @@ TEST_F(Screens, AVideoOfferMarksItsWatchButtonAndOtherDialogsDoNot) {
     EXPECT_EQ(offer->comment->text(), platform::Localization::Get("Comment_Charge"));
     ASSERT_NE(offer->videoMark.Get(), nullptr);
     EXPECT_TRUE(offer->videoMark->activeInHierarchy());
+    EXPECT_EQ(TextUnder(offer->gameObject(), "Label")->text(), "Watch");
     Dialogs()->CloseMessage();
     tw.Advance(0.5);
 
@@ -92,6 +93,7 @@ TEST_F(Screens, AVideoOfferMarksItsWatchButtonAndOtherDialogsDoNot) {
     Lumiq::MessageDialog* question = Dialogs()->CurrentMessage();
     ASSERT_NE(question, nullptr);
     EXPECT_FALSE(question->videoMark->activeInHierarchy());
+    EXPECT_EQ(TextUnder(question->gameObject(), "Label")->text(), "Yes") << "a question says yes, also after an offer";
 }
 
 TEST_F(Screens, ATurnOfThemeRecoloursAShownScreenAtOnceAndTheRestOverItsFade) {
@@ -161,6 +163,7 @@ TEST_F(ScreensInGerman, TheStandInsSpeakThePlayersLanguage) {
     auto* overlay = ad->GetComponent<platform::ads::AdOverlay>();
     EXPECT_EQ(TextUnder(overlay->closeButton->gameObject(), "Label")->text(), platform::Localization::Get("Button_Close"));
     EXPECT_NE(platform::Localization::Get("Button_Close"), "Close");
+    EXPECT_EQ(overlay->titleText->text(), "Videowerbung");
 }
 
 }  // namespace
