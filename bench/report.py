@@ -433,7 +433,7 @@ class Report:
 
     def idle_rows(self):
         level = self.idle.get("largest_level", {}).get("level", "?")
-        rows = (("lumiq menu", "rest_cpu_percent", "Idle CPU at the main menu, banner rotating, real X window",
+        rows = (("lumiq menu", "rest_cpu_percent", "Idle CPU at the main menu, nothing moving, real X window",
                  "at their boards"),
                 ("lumiq level", "rest_cpu_percent", f"Idle CPU in level {level}, nothing moving, real X window",
                  "at their boards"),
@@ -443,6 +443,13 @@ class Report:
             self.rows.append(Row(what, f"≤ {IDLE_CPU_BUDGET} % of a core", pct(s and s["median"]), span(s, pct),
                                  verdict(s and s["median"] <= IDLE_CPU_BUDGET),
                                  self.peers_note(field, pct, where)))
+        s = self.idle_figure("lumiq banner", "rest_cpu_percent")
+        wake = self.idle_figure("lumiq banner", "rest_wakeups_per_s")
+        if s:
+            self.rows.append(Row("CPU at the main menu with the banner rotating (a fade every 5 s), real X window",
+                                 "none (it moves)", pct(s["median"]), span(s, pct), "—",
+                                 (f"{per_s(wake['median'])} wake-ups; " if wake else "")
+                                 + "the fades are drawn by SDL's software renderer here"))
         rest, hidden = self.idle_figure("lumiq level", "rest_wakeups_per_s"), self.idle_figure("lumiq menu",
                                                                                               "minimized_wakeups_per_s")
         worst = max((x for x in (rest, hidden) if x), key=lambda x: x["median"], default=None)
@@ -860,13 +867,16 @@ class Report:
           "program's threads over the window (`/proc/PID/stat`), in % of one core; wake-ups are the voluntary "
           "context switches of all its threads (each is a sleep the thread was woken from, "
           "`/proc/PID/task/*/status`); memory is the peak resident set (`VmHWM`) at the end of the window at rest. "
-          "Lumiq runs twice: at the main menu with the banner list served on the loopback address (rotating, as "
-          f"a player with a network sees it), and in level {level} opened from the menu with Enter. The peers run "
+          "Lumiq runs three times: at the main menu without a banner list (as offline: nothing moves once the "
+          "title's tile has come to rest), at the main menu with the banner list served on the loopback address "
+          "(its picture, title and description fade to the next game every 5 s, as a player with a network sees "
+          f"it), and in level {level} opened from the menu with Enter. The peers run "
           "under `dbus-run-session` with fresh home folders, at the board they open with.\n")
         w("| Program | At rest: CPU | At rest: wake-ups | Minimized: CPU | Minimized: wake-ups | Peak memory |")
         w("|---|---|---|---|---|---|")
-        labels = {"lumiq menu": "Lumiq, main menu (banner rotating)", "lumiq level": f"Lumiq, level {level}"}
-        for program in ["lumiq menu", "lumiq level"] + idle.get("peers", []):
+        labels = {"lumiq menu": "Lumiq, main menu", "lumiq banner": "Lumiq, main menu (banner rotating)",
+                  "lumiq level": f"Lumiq, level {level}"}
+        for program in ["lumiq menu", "lumiq banner", "lumiq level"] + idle.get("peers", []):
             f = idle["figures"].get(program, {})
             cell = lambda key, fmt: fmt(f[key]["median"]) if f.get(key) else "n/a"  # noqa: E731
             w(f"| {labels.get(program, program)} | {cell('rest_cpu_percent', pct)} | "
