@@ -20,6 +20,9 @@ using engine::GameObject;
 constexpr float kPanelWidth = 920.0f;
 constexpr float kLineHeight = 96.0f;
 constexpr float kTop = -260.0f;  // the first line, from the panel's top
+constexpr float kContentWidth = 840.0f;  // the lines, within the panel's margins
+constexpr float kValueWidth = 300.0f;    // the value column on the right ("Unlocked", a score)
+constexpr float kColumnGap = 20.0f;
 
 
 }  // namespace
@@ -52,11 +55,15 @@ ServicesScreen* ServicesScreen::Open(const std::string& title, const std::vector
         const Color color = line.highlight ? look.accent : (line.heading ? look.text : look.muted);
         const engine::FontStyle style = line.heading || line.highlight ? engine::FontStyle::Bold : engine::FontStyle::Regular;
         const std::string n = std::to_string(index++);
+        // The line's text takes the whole width when it has no value beside it.
+        const float lineWidth = line.value.empty() ? kContentWidth : kContentWidth - kValueWidth - kColumnGap;
+        const float lineX = -kContentWidth / 2.0f + lineWidth / 2.0f;
         screen->lineTexts.push_back(MakeText(p, "Line" + n, line.text, line.heading ? 58.0f : 52.0f, {0.5f, 1.0f},
-                                             {-140.0f, y}, {kPanelWidth - 360.0f, kLineHeight}, color, style,
+                                             {lineX, y}, {lineWidth, kLineHeight}, color, style,
                                              engine::TextAlign::MiddleLeft));
-        screen->valueTexts.push_back(MakeText(p, "Value" + n, line.value, 52.0f, {0.5f, 1.0f}, {300.0f, y},
-                                              {240.0f, kLineHeight}, color, style, engine::TextAlign::MiddleRight));
+        screen->valueTexts.push_back(MakeText(p, "Value" + n, line.value, 52.0f, {0.5f, 1.0f},
+                                              {kContentWidth / 2.0f - kValueWidth / 2.0f, y},
+                                              {kValueWidth, kLineHeight}, color, style, engine::TextAlign::MiddleRight));
         y -= kLineHeight;
     }
 

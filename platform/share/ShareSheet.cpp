@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/system/SystemServices.h"
+#include "platform/StandInLook.h"
 #include "platform/share/ShareToast.h"
 
 namespace platform::share {
@@ -29,16 +30,16 @@ void ShareSheet::Share() {
     ShareResult result = ShareResult::NotShared;
     std::string message;
     if (text_.empty()) {
-        message = "Nothing to share";
+        message = StandInText("Share_Nothing", "Nothing to share");
     } else if (text_.size() > kMaxTextBytes) {
         engine::Log("Share sheet: the text is too long to share (" + std::to_string(text_.size()) + " bytes)");
-        message = "Too long to share";
+        message = StandInText("Share_TooLong", "Too long to share");
     } else if (engine::World::Current().backend().system().SetClipboardText(text_)) {
         result = ShareResult::Shared;
-        message = "Copied to the clipboard";
+        message = StandInText("Share_Copied", "Copied to the clipboard");
     } else {
         engine::Log("Share sheet: the clipboard did not take the text");
-        message = "Could not copy to the clipboard";
+        message = StandInText("Share_CopyFailed", "Could not copy to the clipboard");
     }
     const std::string target = result == ShareResult::Shared ? kClipboardTarget : "";
     ShareToast::Show(message, [cb = callback_, result, target] {
