@@ -35,6 +35,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 
 FRAME_BUDGET_US = 1000.0
+WEB_DOWNLOAD_BUDGET_BYTES = 3e6
+WEB_FIRST_FRAME_BUDGET_MS = 1500.0
+WEB_FRAME_BUDGET_MS = 2.0
 # The play-frame benchmark plays with the snapshot written by the game's writer thread, as a
 # windowed game does (/1), and written in the tap frame itself, as headless runs do (/0).
 PLAYING = "BM_PlayFrame_Playing/1"
@@ -323,6 +326,7 @@ class Report:
         self.startup = self.read_json("startup.json")
         self.solver = self.read_json("solver.json")
         self.idle = self.read_json("idle.json")
+        self.web = self.read_json("web.json")
         self.loads = read_load(self.results)
         self.machine = machine(build, self.render.context or self.board.context)
         self.rows = []
@@ -341,9 +345,9 @@ class Report:
     # rows to self.rows (a Row per budget). A new measurement adds a method here and, for its own
     # explanation, a section to SECTIONS; the results it reads are loaded in __init__.
     ROW_SOURCES = ("render_rows", "play_rows", "board_rows", "startup_rows", "idle_rows", "solver_rows",
-                   "banner_rows")
+                   "banner_rows", "web_rows")
     SECTIONS = ("render_section", "board_section", "play_section", "startup_section", "idle_section",
-                "solver_section", "banner_section", "other_section")
+                "solver_section", "banner_section", "web_section", "other_section")
 
     def collect(self):
         for source in self.ROW_SOURCES:
@@ -498,6 +502,48 @@ class Report:
         self.rows.append(Row("Main menu frame, banner rotating vs hidden, alternating in one loop (median frames)",
                              "≤ 5 % apart", percent_apart(s and s["median"]), span(s, percent_apart),
                              verdict(s and abs(s["median"] - 1.0) <= BANNER_BUDGET)))
+
+    def web_rows(self):
+        wb = self.web
+        level = wb.get("level", "?")
+        visit = wb.get("firstVisitBytes")
+        self.rows.append(Row("The page: what a first visit downloads, compressed", "≤ 3 MB",
+                             f"{visit / 1e6:.2f} MB" if visit else "n/a", "median of the first visits" if visit else "n/a",
+                             verdict(visit and visit <= WEB_DOWNLOAD_BUDGET_BYTES)))
+        first = wb.get("firstFrameMs")
+        spread = wb.get("firstFrameSpreadMs")
+        self.rows.append(Row("The page: open to the first drawn frame, headless Chromium as a phone", "≤ 1.5 s",
+                             ms(first), f"range {ms(spread[0])} – {ms(spread[1])}" if spread else "n/a",
+                             verdict(first and first <= WEB_FIRST_FRAME_BUDGET_MS)))
+        med = wb.get("frameScriptMedianMs")
+        self.rows.append(Row(f"The page: script time per frame playing level {level} (median)", "≤ 2 ms", ms(med),
+                             f"99th percentile {ms(wb.get('frameScriptP99Ms'))}, largest {ms(wb.get('frameScriptMaxMs'))}"
+                             if med is not None else "n/a", verdict(None if med is None else med <= WEB_FRAME_BUDGET_MS)))
+        over = wb.get("framesOver16_7ms")
+        self.rows.append(Row("The page: frames over 16.7 ms of script while playing", "none",
+                             "n/a" if over is None else str(over),
+                             f"of {wb.get('playFrames')} frames" if over is not None else "n/a",
+                             verdict(None if over is None else over == 0)))
+        idle = wb.get("idleFramesPer10s")
+        busy = wb.get("idleBusyPercent")
+        self.rows.append(Row(f"The page: frames drawn in 10 s at rest on level {level}", "none (or ≤ 1 % busy)",
+                             "n/a" if idle is None else str(idle),
+                             f"main thread busy {busy:.1f} %" if busy is not None else "n/a",
+                             verdict(None if idle is None else (idle == 0 or (busy is not None and busy <= 1.0)))))
+
+    def web_section(self, w):
+        if not self.web:
+            return
+        w("## The page in a browser\n")
+        w("`bench/web/page_bench.mjs` on the site `tools/web.sh --build-only` writes to `build/web/site`, served by "
+          "`web/serve.mjs` on the loopback address with brotli as a host would send it, in Debian's Chromium "
+          "(headless) emulating a phone: 412 × 915 CSS pixels at a device pixel ratio of 2.625. First visits run "
+          "in fresh browser profiles (no cache, no service worker, no saved data): the bytes are what the server "
+          "sent until the service worker has its copy and the network is quiet, the first frame is the time from "
+          "navigation start to the game's first drawn frame. Then the largest level is opened through the page's "
+          "own data folder, left at rest for 10 s (frames counted, and Chromium's main-thread task time), and "
+          "played for 60 s by taps as a casual player makes them; the script time of a frame is the game's "
+          "`World::Step` (which draws), timed inside the page.\n")
 
     # -- console --
 
