@@ -460,25 +460,27 @@ def focus_outline(x, y, w, h, r, band):
 
 
 def focus_ring(w, h, what):
-    # Drawn in canvas units for the size it usually stands at (the button's rectangle and 16 units
-    # around it), so the band is about 9 units wide on every shape; a stadium of the picture's ratio.
-    inset = 8
-    body = focus_outline(inset, inset, w - 2 * inset, h - 2 * inset, (h - 2 * inset) / 2.0, 8)
+    # Drawn in canvas units for the size it usually stands at (the button's rectangle and 26 units
+    # around it), so the band is about 12 units wide on every shape, with a little air between it
+    # and the button; a stadium of the picture's ratio.
+    inset = 10
+    body = focus_outline(inset, inset, w - 2 * inset, h - 2 * inset, (h - 2 * inset) / 2.0, 12)
     return svg(w, h, body, "The keyboard's focus ring around %s: a coral band between white halos." % what)
 
 
 def focus_tile():
-    # 1.24 tiles wide: the tile (0.94 of its square) and a little room around it, in hundredths.
-    body = focus_outline(8, 8, 108, 108, 24, 7)
-    return svg(124, 124, body, "The keyboard's focus around a free tile: a coral band between white halos.")
+    # 1.3 tiles wide, in hundredths of a tile: the tile (0.94 of its square) with the ring just
+    # outside it.
+    body = focus_outline(10, 10, 110, 110, 26, 9)
+    return svg(130, 130, body, "The keyboard's focus around a free tile: a coral band between white halos.")
 
 
 # The focus ring's shapes by their ratio: round buttons, the switches, the pill buttons, the banner.
 FOCUS_RINGS = {
-    "focus_ring_round": (162, 162, "a round button"),
-    "focus_ring_switch": (232, 132, "an on/off switch"),
-    "focus_ring_pill": (572, 208, "a pill button"),
-    "focus_ring_banner": (1032, 302, "the cross-promotion banner's card"),
+    "focus_ring_round": (182, 182, "a round button"),
+    "focus_ring_switch": (252, 152, "an on/off switch"),
+    "focus_ring_pill": (592, 232, "a pill button"),
+    "focus_ring_banner": (1052, 322, "the cross-promotion banner's card"),
 }
 
 

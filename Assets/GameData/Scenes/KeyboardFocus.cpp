@@ -14,9 +14,9 @@ FocusRing* BuildFocusRing(engine::Transform* parent) {
                             {100.0f, 100.0f});
     // The pictures' own sizes (Art/README.md): round buttons, switches, pills, the banner's card.
     ring->shapes = {{1.0f, Art("focus_ring_round")},
-                    {232.0f / 132.0f, Art("focus_ring_switch")},
-                    {572.0f / 208.0f, Art("focus_ring_pill")},
-                    {1032.0f / 302.0f, Art("focus_ring_banner")}};
+                    {252.0f / 152.0f, Art("focus_ring_switch")},
+                    {592.0f / 232.0f, Art("focus_ring_pill")},
+                    {1052.0f / 322.0f, Art("focus_ring_banner")}};
     return ring;
 }
 

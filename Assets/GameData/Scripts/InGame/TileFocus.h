@@ -40,7 +40,7 @@ public:
     // The ring's draw order: above every tile on the board, below the tiles flying to the tray.
     static constexpr int kRingOrder = 999;
     // The ring's size in tiles (its picture leaves room around the tile).
-    static constexpr float kRingSize = 1.24f;
+    static constexpr float kRingSize = 1.3f;
 
     // ---- the choice of tile, on the rules alone ----
 

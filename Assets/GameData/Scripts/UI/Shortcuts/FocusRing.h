@@ -29,7 +29,7 @@ namespace Lumiq {
 class FocusRing : public engine::Component {
 public:
     // Canvas units between a button's edge and the ring's outer edge.
-    static constexpr float kMargin = 16.0f;
+    static constexpr float kMargin = 26.0f;
 
     struct Shape {
         float aspect = 1.0f;  // width / height

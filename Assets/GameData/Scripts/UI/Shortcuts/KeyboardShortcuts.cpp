@@ -275,6 +275,8 @@ std::optional<engine::Vector2> KeyboardShortcuts::ReachablePoint(GameObject* but
     engine::Affine2D inverse;
     if (element.rect.w <= 0.0f || element.rect.h <= 0.0f || !element.matrix.Inverse(inverse)) return std::nullopt;
     const engine::Vector2 point = space.CanvasToScreen(element.matrix.Apply(element.rect.Center()));
+    // Off the game area (a panel slid out of sight) nobody can click.
+    if (!space.viewport.Contains(point)) return std::nullopt;
     GameObject* hit = engine::World::Current().events().Raycast(point);
     if (hit == nullptr || HandlerFor<engine::IPointerClickHandler>(hit) != button) return std::nullopt;
     return point;

@@ -47,7 +47,8 @@ public:
     static void ToggleFullscreen();
 
     // Where a click on the middle of `button` as drawn lands (window pixels, bottom-left
-    // origin), if such a click would reach the button and nothing above it; none otherwise.
+    // origin), if such a click would reach the button and nothing above it; none otherwise (and
+    // none off the game area).
     static std::optional<engine::Vector2> ReachablePoint(engine::GameObject* button);
 
 private:
