@@ -51,6 +51,7 @@ std::optional<int> TileFocus::InDirection(const PlayModel& model, int fromId, Fo
     const PlayModel::Tile* from = model.Find(fromId);
     if (from == nullptr) return std::nullopt;
     const engine::Vector2 unit = Unit(direction);
+    const bool horizontal = direction == FocusDirection::Left || direction == FocusDirection::Right;
     std::optional<int> best;
     float bestDistance = 0.0f;
     float bestAside = 0.0f;
@@ -59,7 +60,8 @@ std::optional<int> TileFocus::InDirection(const PlayModel& model, int fromId, Fo
         const engine::Vector2 d = At(tile) - At(*from);
         const float along = d.x * unit.x + d.y * unit.y;
         const float aside = std::fabs(d.x * unit.y - d.y * unit.x);
-        if (along <= kSlack || aside > along + kSlack) continue;  // behind, or more than 45 degrees off
+        // Behind, or more than 45 degrees off; a tile at exactly 45 degrees is Up's or Down's.
+        if (along <= kSlack || aside > along + kSlack || (horizontal && aside >= along - kSlack)) continue;
         const float distance = std::sqrt(d.x * d.x + d.y * d.y);
         // The angle off the direction grows with aside / along; on equal distances that is aside.
         const bool better = !best || distance < bestDistance - kSlack ||

@@ -45,9 +45,12 @@ public:
     // ---- the choice of tile, on the rules alone ----
 
     // The free board tile the arrow moves to from tile `fromId`: of the free tiles whose offset
-    // from it lies within 45 degrees of the direction (either edge included, so a diagonal
-    // neighbour is reachable both ways), the nearest; on a tie the one closer to the direction's
-    // own line, then the lower id. None when no free tile lies that way.
+    // from it lies within 45 degrees of the direction, the nearest; on a tie the one closer to
+    // the direction's own line, then the lower id. None when no free tile lies that way. A tile
+    // at exactly 45 degrees (a neighbour in the half-offset row above or below) lies Up or Down,
+    // never Left or Right: the four directions share the plane without overlapping, which keeps
+    // every free tile of every shipped level within reach of the arrows (a diagonal neighbour
+    // claimed by two directions is picked so often that it hides the tiles behind it).
     static std::optional<int> InDirection(const PlayModel& model, int fromId, FocusDirection direction);
     // The free board tile nearest to `point` (board x-y), ties to the lower id; none without one.
     static std::optional<int> NearestFree(const PlayModel& model, engine::Vector2 point);
