@@ -269,13 +269,17 @@ TEST_F(Shortcuts, F1ShowsTheTutorialsPagesAndF1OrEscPutsThemAway) {
 }
 
 // Ctrl+Q ends the run the way closing the window does: the world's loop stops after the frame,
-// with the level in play saved as after every move. Q alone, or with Alt, is no key of the game.
+// with the level in play saved as after every move. Q alone, or with Alt, is no key of the game;
+// in a browser, where a page cannot close itself, Ctrl+Q would only stop the game and does nothing.
 TEST_F(Shortcuts, CtrlQQuitsAsClosingTheWindowDoes) {
     StartLevel();
     TakeATile();
     Key(KeyCode::Q);
     Key(KeyCode::Q, {KeyCode::LeftControl, KeyCode::LeftAlt});
+    tw.backend().headlessSystem().SetPlatformName(Lumiq::KeyboardShortcuts::kWebPlatform);
+    Key(KeyCode::Q, {KeyCode::LeftControl});
     EXPECT_FALSE(tw.world().quitRequested());
+    tw.backend().headlessSystem().SetPlatformName("Linux");
     tw.input().FeedKey(KeyCode::RightControl, true);
     tw.input().FeedKey(KeyCode::Q, true);
     EXPECT_FALSE(tw.world().Step()) << "the loop ends with the frame that saw Ctrl+Q";

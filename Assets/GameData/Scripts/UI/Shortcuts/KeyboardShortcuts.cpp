@@ -196,7 +196,7 @@ bool KeyboardShortcuts::HandleKeys() {
     const bool enter = (input.GetKeyDown(KeyCode::Return) || input.GetKeyDown(KeyCode::KeypadEnter)) && !alt;
     // One press a frame: the first one changes what the others would find.
     if (input.GetKeyDown(KeyCode::Q) && ctrl && !alt) {
-        engine::World::Current().Quit();
+        Quit();
     } else if (input.GetKeyDown(KeyCode::Escape)) {
         if (!CloseTutorial()) Perform(ShortcutAction::Back);
     } else if (enter) {
@@ -234,6 +234,13 @@ bool KeyboardShortcuts::PointerUsed() {
     lastMouse_ = mouse;
     mouseSeen_ = true;
     return moved || input.touchCount() > 0 || input.GetMouseButton(0) || input.GetMouseButtonUp(0);
+}
+
+void KeyboardShortcuts::Quit() {
+    engine::World& world = engine::World::Current();
+    // A page in a browser cannot close itself: there the key would only stop the game.
+    if (world.backend().system().PlatformName() == kWebPlatform) return;
+    world.Quit();
 }
 
 bool KeyboardShortcuts::Press(GameObject* button) {

@@ -17,7 +17,7 @@
 //   Ctrl+Z, U    Undo in the play screen.
 //   S, R         Shuffle and Restart in the play screen (Restart asks first, as its button does).
 //   F1           the tutorial's pages in the play screen, and away again.
-//   Ctrl+Q       quits, as closing the window does.
+//   Ctrl+Q       quits, as closing the window does (not in a browser).
 //   F11          desktop fullscreen on and off.
 //
 // A key presses the on-screen button itself (see KeyShortcut), and only when a click on the
@@ -45,6 +45,10 @@ public:
     // A click on the middle of `button`, if a click there would reach it; false otherwise.
     static bool Press(engine::GameObject* button);
     static void ToggleFullscreen();
+    // Ctrl+Q: the run ends as when the window is closed (in a browser, where a page cannot
+    // close itself, nothing happens).
+    static void Quit();
+    static constexpr const char* kWebPlatform = "Web";
 
     // Where a click on the middle of `button` as drawn lands (window pixels, bottom-left
     // origin), if such a click would reach the button and nothing above it; none otherwise (and
