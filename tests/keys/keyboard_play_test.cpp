@@ -24,6 +24,7 @@
 namespace {
 
 using engine::KeyCode;
+using Lumiq::FocusDirection;
 
 class KeyboardPlay : public keys_test::KeyboardGame {
 protected:
@@ -208,6 +209,38 @@ TEST_F(BoardFocus, FollowsTheRulesThroughTakesUndoAndShuffle) {
         tw.PressKey(KeyCode::U);
         WatchFrames(0.3);
     }
+}
+
+// Pressed towards the edge of the board, the focus moves tile by tile and then stays.
+TEST_F(BoardFocus, StaysWhereNoFreeTileLiesThatWay) {
+    StartLevel();
+    Key(KeyCode::RightArrow);
+    for (FocusDirection d : {FocusDirection::Left, FocusDirection::Right, FocusDirection::Up, FocusDirection::Down}) {
+        SCOPED_TRACE(ArrowName(d));
+        std::optional<int> before;
+        for (int presses = 0; presses < 20 && FocusedTile() != before; ++presses) {
+            before = FocusedTile();
+            tw.PressKey(Arrow(d));
+        }
+        ASSERT_EQ(FocusedTile(), before) << "the focus never came to a stop";
+        EXPECT_EQ(Lumiq::TileFocus::InDirection(CurrentBoard()->Model(), *before, d), std::nullopt);
+        tw.PressKey(Arrow(d));
+        EXPECT_EQ(FocusedTile(), before);
+        EXPECT_TRUE(FocusOnAFreeTile());
+    }
+}
+
+// A focus standing still changes nothing on the screen: the game sleeps as it does without one.
+TEST_F(BoardFocus, AFocusAtRestLetsTheGameSleep) {
+    StartLevel();
+    Settle();
+    ASSERT_TRUE(tw.world().IsIdle());
+    Key(KeyCode::RightArrow);
+    Settle();
+    EXPECT_TRUE(tw.world().IsIdle()) << "the board's focus keeps the frames running";
+    Key(KeyCode::Tab);
+    Settle();
+    EXPECT_TRUE(tw.world().IsIdle()) << "the ring over the buttons keeps the frames running";
 }
 
 // A lost level's tiles tumble: the focus leaves them, and the arrows do not bring it back.
