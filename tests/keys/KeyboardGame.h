@@ -108,8 +108,10 @@ protected:
     std::vector<std::string> TabRound(bool backwards = false) {
         std::vector<std::string> seen;
         for (int i = 0; i < 30; ++i) {
-            tw.PressKey(KeyCode::Tab, backwards ? std::initializer_list<KeyCode>{KeyCode::LeftShift}
-                                                : std::initializer_list<KeyCode>{});
+            if (backwards)
+                tw.PressKey(KeyCode::Tab, {KeyCode::LeftShift});
+            else
+                tw.PressKey(KeyCode::Tab);
             tw.Step(2);
             const std::string name = Ringed();
             if (!seen.empty() && name == seen.front()) break;

@@ -91,12 +91,14 @@ TEST_F(Shortcuts, KeysDoNothingWhileATransitionCoversTheScreen) {
     tw.PressKey(KeyCode::Return);  // the cover fades in, the play scene loads behind it, then it fades out
     bool pressedWhileCovered = false;
     auto covered = [&] { return !Playing() || tw.world().activeScene() != Lumiq::Scenes::kPlayScene; };
-    const std::vector<std::pair<KeyCode, std::initializer_list<KeyCode>>> keys = {
-        {KeyCode::Escape, {}}, {KeyCode::Z, {KeyCode::LeftControl}}, {KeyCode::RightArrow, {}},
-        {KeyCode::Space, {}},  {KeyCode::Tab, {}},                   {KeyCode::F1, {}}};
+    const KeyCode keys[] = {KeyCode::Escape, KeyCode::Z, KeyCode::RightArrow, KeyCode::Space, KeyCode::Tab, KeyCode::F1};
     for (std::size_t i = 0; covered(); ++i) {
         ASSERT_LT(tw.world().time(), 60.0) << "the level never came";
-        tw.PressKey(keys[i % keys.size()].first, keys[i % keys.size()].second);
+        const KeyCode key = keys[i % std::size(keys)];
+        if (key == KeyCode::Z)
+            tw.PressKey(key, {KeyCode::LeftControl});
+        else
+            tw.PressKey(key);
         pressedWhileCovered = true;
     }
     Settle();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <queue>
 #include <set>
@@ -110,27 +111,29 @@ std::vector<PlayModel::TileSpec> LevelTiles(const std::filesystem::path& file) {
     return tiles;
 }
 
+// Where each arrow takes the focus from each free tile.
+using Moves = std::map<int, std::vector<int>>;
+Moves ArrowMoves(const PlayModel& board) {
+    Moves moves;
+    for (int id : board.FreeTiles())
+        for (FocusDirection d : {FocusDirection::Left, FocusDirection::Right, FocusDirection::Up, FocusDirection::Down})
+            if (const std::optional<int> to = TileFocus::InDirection(board, id, d)) moves[id].push_back(*to);
+    return moves;
+}
+
 // The free tiles the arrows reach from `start` (forwards), or that reach it (backwards).
-std::set<int> Reached(const PlayModel& board, int start, bool backwards) {
-    const std::vector<int> free = board.FreeTiles();
-    const FocusDirection all[] = {FocusDirection::Left, FocusDirection::Right, FocusDirection::Up, FocusDirection::Down};
+std::set<int> Reached(const Moves& moves, int start, bool backwards) {
+    Moves edges;
+    for (const auto& [from, tos] : moves)
+        for (int to : tos) edges[backwards ? to : from].push_back(backwards ? from : to);
     std::set<int> seen = {start};
     std::queue<int> todo;
     todo.push(start);
     while (!todo.empty()) {
         const int at = todo.front();
         todo.pop();
-        for (int other : free) {
-            if (seen.count(other)) continue;
-            for (FocusDirection d : all) {
-                const bool step = backwards ? TileFocus::InDirection(board, other, d) == at
-                                            : TileFocus::InDirection(board, at, d) == other;
-                if (!step) continue;
-                seen.insert(other);
-                todo.push(other);
-                break;
-            }
-        }
+        for (int next : edges[at])
+            if (seen.insert(next).second) todo.push(next);
     }
     return seen;
 }
@@ -150,9 +153,10 @@ TEST(TileFocusChoice, InEveryShippedLevelTheArrowsReachEveryFreeTileFromEveryOth
             ASSERT_TRUE(start) << entry.path().filename() << ": no free tile among " << tiles.size();
             const std::vector<int> free = board.FreeTiles();
             const std::set<int> all(free.begin(), free.end());
-            ASSERT_EQ(Reached(board, *start, false), all)
+            const Moves moves = ArrowMoves(board);
+            ASSERT_EQ(Reached(moves, *start, false), all)
                 << entry.path().filename() << " with " << tiles.size() << " tiles: not every free tile can be reached";
-            ASSERT_EQ(Reached(board, *start, true), all)
+            ASSERT_EQ(Reached(moves, *start, true), all)
                 << entry.path().filename() << " with " << tiles.size() << " tiles: a free tile the arrows cannot leave";
             std::erase_if(tiles, [&](const PlayModel::TileSpec& t) { return t.id == *start; });
         }
