@@ -45,10 +45,17 @@ constexpr OptionInfo kOptions[] = {
 
 // The keys of the game, for --help.
 constexpr std::pair<const char*, const char*> kKeys[] = {
-    {"Esc", "close the dialog or popup on top; with none open, open the options"},
-    {"Enter", "the main answer on top: Yes, OK, Next, Retry; Start in the main menu"},
-    {"Ctrl+Z", "undo the last tile taken"},
+    {"Arrows", "move the focus to the nearest free tile that way"},
+    {"Space", "take the focused tile, or press the focused button"},
+    {"Enter", "the focused button, else the main answer on top (Yes, OK, Next, Retry, Start), else take"},
+    {"Tab", "move the focus to the next button; Shift+Tab to the one before"},
+    {"Esc", "close the dialog, popup or tutorial on top; with none open, open the options"},
+    {"U, Ctrl+Z", "undo the last tile taken"},
+    {"S", "shuffle the tiles on the board"},
+    {"R", "restart the level (asks first)"},
+    {"F1", "show or hide the tutorial's pages"},
     {"F11", "fullscreen on and off"},
+    {"Ctrl+Q", "quit"},
 };
 
 constexpr std::size_t kMaxLanguageCode = 16;
@@ -289,8 +296,8 @@ std::string HelpText(const std::string& bannerList, bool networkBuild) {
     text += "A value can also follow an equals sign: --lang=de.\n\nKeys:\n";
     for (const auto& [key, what] : kKeys) {
         std::string left = std::string("  ") + key;
-        left.resize(column, ' ');
-        text += left + " " + what + "\n";
+        left.resize(column + 1, ' ');
+        text += Filled(what, left, column + 1);
     }
     text +=
         "\nData:\n"

@@ -1,9 +1,13 @@
-// The keyboard in the shipped scenes, as a player at a desktop uses it: Esc, Enter, Ctrl+Z and F11
-// on every screen, and what the player sees afterwards. Each key must do what a click on the
+// The keyboard in the shipped scenes, as a player at a desktop uses it: Esc, Enter, Space, Tab,
+// the arrows, the letter keys, F1, F11 and Ctrl+Q on every screen, and what the player sees
+// afterwards. Each key must do what a click on the
 // button it stands for does, and nothing where that click would do nothing.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "GameData/Scripts/Controllers/LevelClearController.h"
 #include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Controllers/PlayController.h"
+#include "GameData/Scripts/Controllers/TutorialController.h"
 #include "GameData/Scripts/InGame/Board.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
@@ -35,6 +40,7 @@
 #include "platform/Localization.h"
 #include "platform/ads/AdsRuntime.h"
 #include "platform/gameservices/ServicesRuntime.h"
+#include "keys/KeyboardGame.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -42,60 +48,15 @@ namespace {
 using engine::KeyCode;
 using engine::testing::TestWorld;
 
-Lumiq::PlayController* Play() { return Lumiq::PlayController::Instance(); }
-
-bool Playing() {
-    const Lumiq::PlayController* play = Play();
-    return play && play->CurrentBoard() && !play->IsCleared() && !play->IsGameOver();
-}
-
-bool OptionsOpen() { return Lumiq::OptionController::Instance()->IsOpen(); }
-
-// The text of the dialog on screen, or empty.
-std::string Dialog() {
-    const Lumiq::MessageDialog* dialog = Lumiq::MessageController::Instance()->CurrentMessage();
-    return dialog && dialog->comment ? dialog->comment->text() : std::string();
-}
-
-std::string Phrase(const char* key) { return platform::Localization::Get(key); }
-
-int TrayCount() { return static_cast<int>(Play()->QueueGroup()->TileList().size()); }
-
 // The ad on screen, if any.
 platform::ads::AdOverlay* VideoAd() {
     platform::ads::AdsRuntime* runtime = platform::ads::AdsRuntime::Find();
     return runtime ? runtime->Overlay() : nullptr;
 }
 
-// The game from its splash to the main menu, on level 2 (level 1 has the tutorial and free
-// items), with nothing of the outside world.
-class Shortcuts : public ::testing::Test {
+// The game from its splash to the main menu, on level 2, with nothing of the outside world.
+class Shortcuts : public keys_test::KeyboardGame {
 protected:
-    void SetUp() override {
-        Nobrin::ListArray::ArrayControl::Seed(7);
-        tw.world().prefs().SetInt(Lumiq::LevelManager::kSavedLevelKey, 1);
-        Lumiq::Scenes::RegisterGameScenes(tw.world());
-        tw.world().LoadScene(Lumiq::Scenes::kSplashScene);
-        ASSERT_TRUE(tw.RunUntil([&] { return tw.world().activeScene() == Lumiq::Scenes::kMainScene; }, 15.0));
-        Settle();
-    }
-
-    // Long enough for any popup, dialog or transition to finish its animation.
-    void Settle() { tw.Advance(1.5); }
-    void Key(KeyCode key, std::initializer_list<KeyCode> held = {}) {
-        tw.PressKey(key, held);
-        Settle();
-    }
-    bool InMenu() { return tw.world().activeScene() == Lumiq::Scenes::kMainScene; }
-
-    // Enter in the main menu starts the selected level.
-    void StartLevel() {
-        ASSERT_TRUE(InMenu());
-        tw.PressKey(KeyCode::Return);
-        ASSERT_TRUE(tw.RunUntil(Playing, 10.0)) << "Enter did not start the level";
-        Settle();
-    }
-
     // Takes a free tile through the board's own path, as a tap does.
     void TakeATile() {
         Lumiq::Board* board = Play()->CurrentBoard();
@@ -110,16 +71,6 @@ protected:
         }
         FAIL() << "no free tile";
     }
-
-    bool Heard(const std::string& clip, std::size_t since) {
-        const auto& events = tw.backend().headlessAudio().Recorded();
-        for (std::size_t i = since; i < events.size(); ++i)
-            if (events[i].kind == engine::AudioEvent::Kind::Play && events[i].clip == clip) return true;
-        return false;
-    }
-    std::size_t SoundMark() { return tw.backend().headlessAudio().Recorded().size(); }
-
-    TestWorld tw;
 };
 
 TEST_F(Shortcuts, EscOpensTheOptionsAndClosesThemAgainInTheMenuAndInPlay) {
@@ -139,10 +90,15 @@ TEST_F(Shortcuts, EscOpensTheOptionsAndClosesThemAgainInTheMenuAndInPlay) {
 TEST_F(Shortcuts, KeysDoNothingWhileATransitionCoversTheScreen) {
     tw.PressKey(KeyCode::Return);  // the cover fades in, the play scene loads behind it, then it fades out
     bool pressedWhileCovered = false;
-    while (!Playing() || tw.world().activeScene() != Lumiq::Scenes::kPlayScene) {
+    auto covered = [&] { return !Playing() || tw.world().activeScene() != Lumiq::Scenes::kPlayScene; };
+    const KeyCode keys[] = {KeyCode::Escape, KeyCode::Z, KeyCode::RightArrow, KeyCode::Space, KeyCode::Tab, KeyCode::F1};
+    for (std::size_t i = 0; covered(); ++i) {
         ASSERT_LT(tw.world().time(), 60.0) << "the level never came";
-        tw.PressKey(KeyCode::Escape);
-        tw.PressKey(KeyCode::Z, {KeyCode::LeftControl});
+        const KeyCode key = keys[i % std::size(keys)];
+        if (key == KeyCode::Z)
+            tw.PressKey(key, {KeyCode::LeftControl});
+        else
+            tw.PressKey(key);
         pressedWhileCovered = true;
     }
     Settle();
@@ -150,6 +106,9 @@ TEST_F(Shortcuts, KeysDoNothingWhileATransitionCoversTheScreen) {
     EXPECT_FALSE(OptionsOpen());
     EXPECT_EQ(Dialog(), "");
     EXPECT_EQ(TrayCount(), 0);
+    EXPECT_EQ(FocusedTile(), std::nullopt);
+    EXPECT_EQ(Ringed(), "");
+    EXPECT_FALSE(Play()->Tutorial->NextButton->gameObject()->activeSelf());
 }
 
 TEST_F(Shortcuts, DialogsTakeEscAsTheirCancelButtonAndEnterAsTheirMainOne) {
@@ -242,6 +201,193 @@ TEST_F(Shortcuts, CtrlZIsTheUndoButton) {
     Key(KeyCode::Z, {KeyCode::LeftControl});
     EXPECT_EQ(Dialog(), Phrase("Comment_Charge"));
     EXPECT_EQ(TrayCount(), 1);
+}
+
+// U, S and R press the Undo, Shuffle and Restart buttons, so each does what its click does
+// (Restart asks first); with Ctrl or Alt held they are other keys.
+TEST_F(Shortcuts, USAndRPressUndoShuffleAndRestart) {
+    StartLevel();
+    Lumiq::OptionManager* options = Lumiq::OptionManager::Instance();
+    options->SetUndoCount(3);
+    options->SetShuffleCount(3);
+    TakeATile();
+    for (KeyCode key : {KeyCode::U, KeyCode::S, KeyCode::R})
+        for (KeyCode held : {KeyCode::LeftControl, KeyCode::RightAlt}) Key(key, {held});
+    EXPECT_EQ(TrayCount(), 1);
+    EXPECT_EQ(options->UndoCount(), 3);
+    EXPECT_EQ(options->ShuffleCount(), 3);
+    EXPECT_EQ(Dialog(), "");
+
+    std::size_t mark = SoundMark();
+    Key(KeyCode::U);
+    EXPECT_EQ(TrayCount(), 0);
+    EXPECT_EQ(options->UndoCount(), 2);
+    EXPECT_TRUE(Heard("item", mark));
+    mark = SoundMark();
+    Key(KeyCode::S);
+    EXPECT_EQ(options->ShuffleCount(), 2);
+    EXPECT_TRUE(Heard("item", mark));
+    Key(KeyCode::R);
+    EXPECT_EQ(Dialog(), Phrase("Comment_Restart"));
+    Key(KeyCode::Escape);
+
+    // Not while the options popup lies over the buttons.
+    Key(KeyCode::Escape);
+    ASSERT_TRUE(OptionsOpen());
+    for (KeyCode key : {KeyCode::U, KeyCode::S, KeyCode::R}) Key(key);
+    EXPECT_EQ(options->UndoCount(), 2);
+    EXPECT_EQ(options->ShuffleCount(), 2);
+    EXPECT_EQ(Dialog(), "");
+}
+
+// F1 shows the tutorial's pages, the ones level 1 opens with, from the first page; F1 again or
+// Esc puts them away. Only on the play screen in play, and only with nothing over it.
+TEST_F(Shortcuts, F1ShowsTheTutorialsPagesAndF1OrEscPutsThemAway) {
+    Key(KeyCode::F1);
+    EXPECT_FALSE(OptionsOpen()) << "the main menu has no tutorial";
+    StartLevel();
+    Lumiq::TutorialController* tutorial = Play()->Tutorial.Get();
+    auto shown = [&] { return tutorial->NextButton->gameObject()->activeSelf(); };
+    ASSERT_FALSE(shown()) << "level 2 opens without the tutorial";
+    Key(KeyCode::F1);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(tutorial->CurrentPage, 0);
+    TabTo("NextPage");
+    Key(KeyCode::Return);
+    EXPECT_EQ(tutorial->CurrentPage, 1) << "the ring reaches the pages' arrows";
+    Key(KeyCode::F1);
+    EXPECT_FALSE(shown());
+    Key(KeyCode::F1);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(tutorial->CurrentPage, 0) << "shown again from the first page";
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(OptionsOpen()) << "Esc put the pages away and did nothing else";
+
+    Key(KeyCode::Escape);
+    ASSERT_TRUE(OptionsOpen());
+    Key(KeyCode::F1);
+    EXPECT_FALSE(shown()) << "not under the options popup";
+}
+
+// Ctrl+Q ends the run the way closing the window does: the world's loop stops after the frame,
+// with the level in play saved as after every move. Q alone, or with Alt, is no key of the game;
+// in a browser, where a page cannot close itself, Ctrl+Q would only stop the game and does nothing.
+TEST_F(Shortcuts, CtrlQQuitsAsClosingTheWindowDoes) {
+    StartLevel();
+    TakeATile();
+    Key(KeyCode::Q);
+    Key(KeyCode::Q, {KeyCode::LeftControl, KeyCode::LeftAlt});
+    tw.backend().headlessSystem().SetPlatformName(Lumiq::KeyboardShortcuts::kWebPlatform);
+    Key(KeyCode::Q, {KeyCode::LeftControl});
+    EXPECT_FALSE(tw.world().quitRequested());
+    tw.backend().headlessSystem().SetPlatformName("Linux");
+    tw.input().FeedKey(KeyCode::RightControl, true);
+    tw.input().FeedKey(KeyCode::Q, true);
+    EXPECT_FALSE(tw.world().Step()) << "the loop ends with the frame that saw Ctrl+Q";
+    EXPECT_TRUE(tw.world().quitRequested());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(tw.dataDir()) / "saveinfo.json"))
+        << "the level in play stays saved";
+}
+
+// The pointer and the keyboard take turns: using the pointer hides both focuses, and only one of
+// them is shown at a time.
+TEST_F(Shortcuts, ThePointerHidesTheFocusesAndOnlyOneIsShownAtATime) {
+    StartLevel();
+    Key(KeyCode::RightArrow);
+    const std::optional<int> tile = FocusedTile();
+    ASSERT_TRUE(tile);
+    Key(KeyCode::Tab);
+    EXPECT_EQ(Ringed(), "Restart");
+    EXPECT_EQ(FocusedTile(), std::nullopt) << "Tab took the focus off the board";
+    Key(KeyCode::LeftArrow);
+    EXPECT_EQ(Ringed(), "");
+    EXPECT_EQ(FocusedTile(), tile) << "back where it stood, without moving";
+
+    tw.input().FeedMouseMove({5.0f, 5.0f});
+    tw.Step(2);
+    EXPECT_EQ(FocusedTile(), std::nullopt);
+    Key(KeyCode::Tab);
+    ASSERT_EQ(Ringed(), "Restart");
+    tw.Click({5.0f, 5.0f});
+    tw.Step(2);
+    EXPECT_EQ(Ringed(), "");
+    Key(KeyCode::Space);
+    EXPECT_EQ(TrayCount(), 0) << "nothing is focused, nothing is taken";
+}
+
+// A tile is taken by key through the board's own tap: where a tap on it would take nothing, so
+// does the key, and the arrows do not move the focus under a screen.
+TEST_F(Shortcuts, ATileKeyDoesNothingWhereATapWouldDoNothing) {
+    StartLevel();
+    Lumiq::OptionManager::Instance()->SetUndoCount(0);
+    Key(KeyCode::RightArrow);
+    const std::optional<int> tile = FocusedTile();
+    ASSERT_TRUE(tile);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"the options popup", [&] { Key(KeyCode::Escape); }},
+        {"the Restart question", [&] { Key(KeyCode::R); }},
+        {"a video for an Undo", [&] {
+             Key(KeyCode::U);
+             tw.PressKey(KeyCode::Return);  // yes, show the video
+             ASSERT_TRUE(tw.RunUntil([] { return VideoAd() != nullptr; }, 5.0));
+             tw.Advance(1.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_TRUE(OptionsOpen() || !Dialog().empty() || VideoAd());
+        for (KeyCode arrow : {KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::DownArrow}) Key(arrow);
+        Key(KeyCode::Space);
+        EXPECT_EQ(TrayCount(), 0);
+        EXPECT_EQ(FocusedTile(), tile);
+        Key(KeyCode::Escape);
+        ASSERT_FALSE(OptionsOpen() || !Dialog().empty() || VideoAd());
+    }
+    const std::size_t mark = SoundMark();
+    Key(KeyCode::Space);
+    EXPECT_EQ(TrayCount(), 1) << "with nothing over the board the key takes the tile";
+    EXPECT_TRUE(Heard("pickup", mark) && Heard("drop", mark)) << "picked up and put down as by a tap";
+    EXPECT_FALSE(CurrentBoard()->Model().IsOnBoard(*tile));
+}
+
+// Tab and Shift+Tab visit the buttons of the screen on top, top to bottom and left to right, and
+// Space or Enter press the one under the ring (before any main answer Enter stands for).
+TEST_F(Shortcuts, TabVisitsTheButtonsOfTheTopmostScreenInReadingOrder) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(TabRound(), (Names{"Start", "Options", "More"}));
+    EXPECT_EQ(TabRound(true), (Names{"More", "Options", "Start"}));
+    TabTo("Start");
+    StartLevel();
+    EXPECT_EQ(TabRound(), (Names{"Restart", "PrevLevel", "NextLevel", "Options", "Undo", "Shuffle"}));
+
+    Key(KeyCode::R);
+    ASSERT_EQ(Dialog(), Phrase("Comment_Restart"));
+    EXPECT_EQ(Ringed(), "") << "the ring's button lies under the dialog";
+    EXPECT_EQ(TabRound(), (Names{"Button1", "Button2"}));
+    const engine::Ref<Lumiq::Board> board = Play()->CurrentBoard();
+    TabTo("Button2");
+    Key(KeyCode::Return);
+    EXPECT_EQ(Dialog(), "");
+    EXPECT_TRUE(board) << "Enter pressed No under the ring, not the main answer";
+
+    Key(KeyCode::Escape);
+    ASSERT_TRUE(OptionsOpen());
+    EXPECT_EQ(TabRound(), (Names{"Exit", "Close", "Music", "Sound", "Haptic", "Dark", "Leaderboard", "Share",
+                                 "Feedback", "More", "Credits"}));
+    Lumiq::OptionManager* options = Lumiq::OptionManager::Instance();
+    const bool sound = options->IsSoundOn();
+    TabTo("Sound");
+    Key(KeyCode::Space);
+    EXPECT_NE(options->IsSoundOn(), sound) << "Space pressed the switch under the ring";
+    TabTo("Close");
+    Key(KeyCode::Return);
+    EXPECT_FALSE(OptionsOpen());
 }
 
 TEST_F(Shortcuts, EscClosesTheVideoAdAsItsCloseButtonWithoutTheReward) {

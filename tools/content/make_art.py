@@ -442,6 +442,48 @@ def ring():
     return svg(128, 128, "\n".join(body), "The ring that spreads from a match: a white ring with a soft edge, tinted.")
 
 
+# ---------------------------------------------------------------------------------------------
+# The keyboard's focus: a coral band (the main actions' colour) between white halos, with a dark
+# hairline outside, so it shows on the cream of the light theme and on the slate of the dark one.
+
+FOCUS_CORAL = "#e8684a"
+
+
+def focus_outline(x, y, w, h, r, band):
+    """A rounded-rectangle outline whose band (centre line at x, y, w, h, corner radius r) is
+    `band` wide, with its halos and hairline."""
+    shape = '  <rect x="%s" y="%s" width="%s" height="%s" rx="%s" ry="%s" fill="none" stroke="%s" stroke-width="%s"%s/>'
+    def ring(colour, width, extra=""):
+        return shape % (f(x), f(y), f(w), f(h), f(r), f(r), colour, f(width), extra)
+    return "\n".join([ring(INK, band + 8, ' stroke-opacity="0.55"'), ring(WHITE, band + 6),
+                      ring(FOCUS_CORAL, band)])
+
+
+def focus_ring(w, h, what):
+    # Drawn in canvas units for the size it usually stands at (the button's rectangle and 26 units
+    # around it), so the band is about 12 units wide on every shape, with a little air between it
+    # and the button; a stadium of the picture's ratio.
+    inset = 10
+    body = focus_outline(inset, inset, w - 2 * inset, h - 2 * inset, (h - 2 * inset) / 2.0, 12)
+    return svg(w, h, body, "The keyboard's focus ring around %s: a coral band between white halos." % what)
+
+
+def focus_tile():
+    # 1.3 tiles wide, in hundredths of a tile: the tile (0.94 of its square) with the ring just
+    # outside it.
+    body = focus_outline(10, 10, 110, 110, 26, 9)
+    return svg(130, 130, body, "The keyboard's focus around a free tile: a coral band between white halos.")
+
+
+# The focus ring's shapes by their ratio: round buttons, the switches, the pill buttons, the banner.
+FOCUS_RINGS = {
+    "focus_ring_round": (182, 182, "a round button"),
+    "focus_ring_switch": (252, 152, "an on/off switch"),
+    "focus_ring_pill": (592, 232, "a pill button"),
+    "focus_ring_banner": (1052, 322, "the cross-promotion banner's card"),
+}
+
+
 def shard(points, comment):
     """A broken piece of a tile: the face colour over a strip of its thickness."""
     d = "M " + " L ".join("%s %s" % p for p in points) + " Z"
@@ -495,6 +537,9 @@ def pictures():
     p["sparkle"] = sparkle()
     p["flash"] = flash()
     p["ring"] = ring()
+    p["focus_tile"] = focus_tile()
+    for name, (w, h, what) in FOCUS_RINGS.items():
+        p[name] = focus_ring(w, h, what)
     p["shard_1"] = shard([(6, 10), (40, 4), (52, 26), (24, 44)], "A broken piece of a tile.")
     p["shard_2"] = shard([(10, 18), (30, 6), (58, 20), (48, 46), (16, 40)], "A broken piece of a tile.")
     p["shard_3"] = shard([(20, 6), (44, 14), (34, 50), (8, 36)], "A broken piece of a tile.")

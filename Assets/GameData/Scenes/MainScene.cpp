@@ -3,6 +3,7 @@
 // so the menu stands a little below the middle.
 
 #include "GameData/Scenes/GameScenes.h"
+#include "GameData/Scenes/KeyboardFocus.h"
 #include "GameData/Scenes/SceneKit.h"
 #include "GameData/Scripts/Controllers/MainMenuController.h"
 #include "GameData/Scripts/Themes/CameraColor.h"
@@ -48,6 +49,7 @@ void BuildMainScene() {
     KeyShortcut::Add(options, ShortcutAction::Back);
     ImageButton* more = MakeIconButton(canvas->transform(), "More", "more", {0.5f, 0.5f}, {140.0f, -470.0f}, 170.0f);
     more->onClick().Add(Bind(menu, &MainMenuController::DoMore));
+    BuildFocusRing(root->transform());
     root->SetActive(true);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameData/Scenes/GameScenes.h"
+#include "GameData/Scenes/KeyboardFocus.h"
 #include "GameData/Scenes/SceneKit.h"
 #include "GameData/Scenes/Templates.h"
 #include "GameData/Scripts/Controllers/GameOverController.h"
@@ -294,7 +295,8 @@ void BuildPlayScene() {
               engine::FontStyle::Regular);
     engine::Text* levelNumber = MakeLabel(c, "LevelNumber", "", "", 84.0f, {0.5f, 1.0f}, {0.0f, -152.0f},
                                           {300.0f, 120.0f});
-    MakeIconButton(c, "Restart", "restart", {0.0f, 1.0f}, {110.0f, -130.0f}, 130.0f)
+    KeyShortcut::Add(MakeIconButton(c, "Restart", "restart", {0.0f, 1.0f}, {110.0f, -130.0f}, 130.0f),
+                     ShortcutAction::Restart)
         ->onClick().Add(Bind(play, &PlayController::DoRestart));
     KeyShortcut::Add(MakeIconButton(c, "Options", "options", {1.0f, 1.0f}, {-110.0f, -130.0f}, 130.0f),
                      ShortcutAction::Back)
@@ -303,6 +305,7 @@ void BuildPlayScene() {
     ItemCount* undo = MakeItemButton(c, "Undo", "undo", {-170.0f, 150.0f}, play, &PlayController::DoUndo);
     KeyShortcut::Add(undo->gameObject()->GetComponentInParent<ImageButton>(), ShortcutAction::Undo);
     ItemCount* shuffle = MakeItemButton(c, "Shuffle", "shuffle", {170.0f, 150.0f}, play, &PlayController::DoShuffle);
+    KeyShortcut::Add(shuffle->gameObject()->GetComponentInParent<ImageButton>(), ShortcutAction::Shuffle);
     TutorialController* tutorial = BuildTutorial(c);
     ClearEvent* celebration = BuildCelebration(c);
     ComboCue* streak = BuildComboCue(c);
@@ -310,6 +313,8 @@ void BuildPlayScene() {
 
     auto* levelClear = BuildResultPopup<LevelClearController>("LevelClearPopup", "Title_LevelCleared", true);
     auto* gameOver = BuildResultPopup<GameOverController>("GameOverPopup", "Title_GameOver", false);
+    BuildTileFocus(root->transform());
+    BuildFocusRing(root->transform());
 
     play->Tutorial = tutorial;
     play->PlayArea = playArea;

@@ -19,6 +19,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -317,18 +318,35 @@ void Board::UnSelectTile() {
     SelectedTile.Reset();
 }
 
-bool Board::IsOverAScreenAbove(engine::Vector2 touchPos) const {
+bool Board::IsOverAScreenAbove(engine::Vector2 touchPos) {
     const engine::GameObject* hit = engine::World::Current().events().Raycast(touchPos);
     if (hit == nullptr) return false;
     const auto* canvas = const_cast<engine::GameObject*>(hit)->GetComponentInParent<engine::Canvas>();
     return canvas != nullptr && canvas->sortingOrder() >= kScreensAboveOrder;
 }
 
-void Board::OnTouchBegan(engine::Vector2 touchPos) {
-    if (acceptsTouches && !acceptsTouches()) return;
+bool Board::TakesTouchAt(engine::Vector2 touchPos) const {
+    if (acceptsTouches && !acceptsTouches()) return false;
     // A touch on a screen drawn over the play screen (a video ad, the leaderboard, a popup's
     // backdrop) is that screen's, not a tile's.
-    if (IsOverAScreenAbove(touchPos)) return;
+    return !IsOverAScreenAbove(touchPos);
+}
+
+bool Board::TapTile(Tile& tile) {
+    if (IsDragging() || SelectedTile) return false;
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return false;
+    const engine::Vector3 screen = camera->WorldToScreenPoint(tile.transform()->position());
+    if (!TakesTouchAt({screen.x, screen.y})) return false;
+    SelectTile(&tile);
+    if (SelectedTile.Get() != &tile) return false;
+    if (onTileTapped) onTileTapped(tile);
+    UnSelectTile();
+    return true;
+}
+
+void Board::OnTouchBegan(engine::Vector2 touchPos) {
+    if (!TakesTouchAt(touchPos)) return;
 
     TouchableObject::OnTouchBegan(touchPos);
     if (Nobrin::Touchable::SelectObject* hit = SelectObject(touchPos))

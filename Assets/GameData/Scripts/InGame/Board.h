@@ -116,6 +116,17 @@ public:
 
     void SelectTile(Tile* tile);
     void UnSelectTile();
+    // Whether a screen drawn over the play screen (a popup, a dialog, the transition, a video ad,
+    // the leaderboard) lies at this screen point (window pixels).
+    static bool IsOverAScreenAbove(engine::Vector2 touchPos);
+    // Whether a touch at this screen point (window pixels) would reach the tiles now: the play
+    // controller takes touches and no screen drawn over the play screen lies there.
+    bool TakesTouchAt(engine::Vector2 touchPos) const;
+    // A tap on the middle of `tile` without a pointer (the keyboard's take), through the same
+    // checks and hooks as a touch that begins and ends there. False when that touch would take
+    // nothing: the board takes no touches now, a screen lies over the tile, the tile is not free,
+    // or a touch of the pointer is under way.
+    bool TapTile(Tile& tile);
     void Update() override;
     void OnTouchBegan(engine::Vector2 touchPos) override;
     void OnTouchEnded(engine::Vector2 touchPos) override;
@@ -155,7 +166,6 @@ private:
         double at;
     };
 
-    bool IsOverAScreenAbove(engine::Vector2 touchPos) const;
     // The last tile of a matched set has arrived: the break effect.
     void FinishCollapse(int pattern, engine::Vector3 point, float size, int streak);
     // The tile's veil and draw order follow the model.

@@ -7,6 +7,8 @@ const char* ToString(ShortcutAction action) {
         case ShortcutAction::Back: return "Back";
         case ShortcutAction::Confirm: return "Confirm";
         case ShortcutAction::Undo: return "Undo";
+        case ShortcutAction::Shuffle: return "Shuffle";
+        case ShortcutAction::Restart: return "Restart";
     }
     return "Back";
 }

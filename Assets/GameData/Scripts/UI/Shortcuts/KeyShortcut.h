@@ -3,7 +3,8 @@
 // Marks an on-screen button that a key of the keyboard presses. The scene builders put one on
 // the buttons that have a key: Esc (Back) on the close or cancel button of every dialog and
 // popup and on the options buttons of the menu and the play screen, Enter (Confirm) on the main
-// answer of a dialog or popup and on the menu's start button, Ctrl+Z (Undo) on the Undo button.
+// answer of a dialog or popup and on the menu's start button, Ctrl+Z or U (Undo) on the Undo
+// button, S (Shuffle) on the Shuffle button, R (Restart) on the Restart button.
 // KeyboardShortcuts does the pressing; a button may carry more than one.
 
 #include "engine/core/Component.h"
@@ -11,7 +12,7 @@
 
 namespace Lumiq {
 
-enum class ShortcutAction { Back, Confirm, Undo };
+enum class ShortcutAction { Back, Confirm, Undo, Shuffle, Restart };
 
 const char* ToString(ShortcutAction action);
 
