@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -20,12 +21,7 @@ namespace engine {
 namespace {
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
-constexpr int kChunkSize = 1024;     // samples per mixing buffer: about 23 ms
-constexpr int kInitialVoices = 16;   // mixer channels allocated at first; doubled when all are taken
-
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+constexpr int kChunkSize = 1024;  // samples per mixing buffer: about 23 ms
 
 void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
                        const char* /*format*/, ...) {}
@@ -82,17 +78,22 @@ SdlAudio::SdlAudio() {
     } else {
         subsystemStarted_ = true;
         Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; a missing OGG one shows at load
-        if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
+        Uint16 format = 0;
+        if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkSize) != 0) {
             problem = Mix_GetError();
+        } else if (Mix_QuerySpec(&frequency_, &format, &outputChannels_) == 0 || format != AUDIO_S16SYS ||
+                   outputChannels_ < 1) {
+            // Mix_OpenAudio keeps the format it is asked for (only the rate and the channel
+            // count may differ), so this is a mixer that does not work as documented.
+            problem = "the mixer did not open 16-bit output";
+            Mix_CloseAudio();
         } else {
             mixerOpen_ = true;
-            Uint16 format = 0;
-            Mix_QuerySpec(&frequency_, &format, &outputChannels_);
-            bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-            Mix_AllocateChannels(0);  // voices are allocated as sources ask for them
-            // SDL_mixer marks a paused channel with SDL's clock at the pause, so a pause in the
-            // clock's first millisecond would not hold: let that millisecond pass.
-            while (SDL_GetTicks() == 0) SDL_Delay(1);
+            // SDL_mixer's own channels stay unused: the stream it hands the hook is silence, and
+            // the hook writes the whole mix.
+            Mix_AllocateChannels(0);
+            mixer_ = std::make_unique<Mixer>(frequency_, outputChannels_);
+            Mix_SetPostMix(&SdlAudio::PostMix, this);
         }
     }
     if (!mixerOpen_) {
@@ -109,8 +110,7 @@ SdlAudio::SdlAudio() {
 
 SdlAudio::~SdlAudio() {
     if (mixerOpen_) {
-        Mix_HaltChannel(-1);
-        for (Clip& c : clips_) Mix_FreeChunk(c.chunk);
+        Mix_SetPostMix(nullptr, nullptr);  // waits for a render under way
         Mix_CloseAudio();
     }
     if (subsystemStarted_) {
@@ -124,14 +124,21 @@ SdlAudio::~SdlAudio() {
 ClipId SdlAudio::LoadClip(const std::string& path) {
     if (silent_) return silent_->LoadClip(path);
     if (auto it = clipsByPath_.find(path); it != clipsByPath_.end()) return it->second;
+    // SDL_mixer decodes and converts to the output's rate and channels; the mixer keeps 16-bit
+    // samples, and a mono sound once.
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         Log("Audio: cannot load clip \"" + path + "\": " + Mix_GetError());
         return {};
     }
-    const double bytesPerSecond = static_cast<double>(frequency_) * outputChannels_ * bytesPerSample_;
-    const double length = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0.0;
-    clips_.push_back({std::filesystem::path(path).stem().string(), length, chunk});
+    auto pcm = std::make_shared<Pcm>();
+    pcm->rate = frequency_;
+    pcm->channels = outputChannels_;
+    pcm->samples.resize(chunk->alen / sizeof(std::int16_t));
+    std::memcpy(pcm->samples.data(), chunk->abuf, pcm->samples.size() * sizeof(std::int16_t));
+    Mix_FreeChunk(chunk);
+    pcm->FoldIdenticalChannels();
+    clips_.push_back({std::filesystem::path(path).stem().string(), std::move(pcm)});
     const ClipId id{static_cast<std::uint32_t>(clips_.size())};
     clipsByPath_.emplace(path, id);
     return id;
@@ -151,7 +158,7 @@ std::string SdlAudio::ClipName(ClipId clip) const {
 double SdlAudio::ClipLength(ClipId clip) const {
     if (silent_) return silent_->ClipLength(clip);
     const Clip* c = FindClip(clip);
-    return c ? c->length : 0.0;
+    return c ? c->pcm->length() : 0.0;
 }
 
 // ---------------------------------------------------------------- voices
@@ -164,27 +171,18 @@ bool SdlAudio::Owned(VoiceId voice) const {
 VoiceId SdlAudio::AllocateVoice() {
     if (silent_) return silent_->AllocateVoice();
     auto it = std::find(voiceInUse_.begin(), voiceInUse_.end(), false);
-    if (it == voiceInUse_.end()) {
-        const int wanted = std::max(kInitialVoices, static_cast<int>(voiceInUse_.size()) * 2);
-        const int got = Mix_AllocateChannels(wanted);
-        if (got <= static_cast<int>(voiceInUse_.size())) {
-            Log("Audio: cannot allocate more mixer channels");
-            return {};
-        }
-        const std::size_t used = voiceInUse_.size();
-        voiceInUse_.resize(static_cast<std::size_t>(got), false);
-        it = voiceInUse_.begin() + static_cast<std::ptrdiff_t>(used);
-    }
+    if (it == voiceInUse_.end()) it = voiceInUse_.insert(voiceInUse_.end(), false);
     *it = true;
-    const int channel = static_cast<int>(it - voiceInUse_.begin());
-    Mix_Volume(channel, MIX_MAX_VOLUME);
-    return VoiceId{channel};
+    return VoiceId{static_cast<std::int32_t>(it - voiceInUse_.begin())};
 }
 
 void SdlAudio::FreeVoice(VoiceId voice) {
     if (silent_) return silent_->FreeVoice(voice);
     if (!Owned(voice)) return;
-    Mix_HaltChannel(voice.value);
+    {
+        const std::lock_guard lock(mutex_);
+        mixer_->Stop(voice.value);
+    }
     voiceInUse_[static_cast<std::size_t>(voice.value)] = false;
 }
 
@@ -192,34 +190,51 @@ void SdlAudio::Play(VoiceId voice, ClipId clip, float volume, bool loop) {
     if (silent_) return silent_->Play(voice, clip, volume, loop);
     const Clip* c = FindClip(clip);
     if (!Owned(voice) || !c) return;
-    Mix_Volume(voice.value, MixerVolume(volume));
-    if (Mix_PlayChannel(voice.value, c->chunk, loop ? -1 : 0) < 0)
-        Log("Audio: cannot play \"" + c->name + "\": " + Mix_GetError());
+    const std::lock_guard lock(mutex_);
+    mixer_->Play(voice.value, c->pcm, volume, loop);
 }
 
 void SdlAudio::Stop(VoiceId voice) {
     if (silent_) return silent_->Stop(voice);
-    if (Owned(voice)) Mix_HaltChannel(voice.value);
+    if (!Owned(voice)) return;
+    const std::lock_guard lock(mutex_);
+    mixer_->Stop(voice.value);
 }
 
 void SdlAudio::Pause(VoiceId voice) {
     if (silent_) return silent_->Pause(voice);
-    if (Owned(voice)) Mix_Pause(voice.value);
+    if (!Owned(voice)) return;
+    const std::lock_guard lock(mutex_);
+    mixer_->Pause(voice.value);
 }
 
 void SdlAudio::Resume(VoiceId voice) {
     if (silent_) return silent_->Resume(voice);
-    if (Owned(voice)) Mix_Resume(voice.value);
+    if (!Owned(voice)) return;
+    const std::lock_guard lock(mutex_);
+    mixer_->Resume(voice.value);
 }
 
 void SdlAudio::SetVolume(VoiceId voice, float volume) {
     if (silent_) return silent_->SetVolume(voice, volume);
-    if (Owned(voice)) Mix_Volume(voice.value, MixerVolume(volume));
+    if (!Owned(voice)) return;
+    const std::lock_guard lock(mutex_);
+    mixer_->SetVolume(voice.value, volume);
 }
 
 bool SdlAudio::IsPlaying(VoiceId voice) const {
     if (silent_) return silent_->IsPlaying(voice);
-    return Owned(voice) && Mix_Playing(voice.value) != 0 && Mix_Paused(voice.value) == 0;
+    if (!Owned(voice)) return false;
+    const std::lock_guard lock(mutex_);
+    return mixer_->IsPlaying(voice.value);
+}
+
+void SdlAudio::PostMix(void* self, std::uint8_t* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    const auto frames = static_cast<std::size_t>(bytes) / (sizeof(std::int16_t) * static_cast<std::size_t>(audio->outputChannels_));
+    const std::lock_guard lock(audio->mutex_);
+    // The stream is 16-bit in the machine's byte order (what Mix_OpenAudio was asked for).
+    audio->mixer_->Render(reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
 void SdlAudio::Tick(double time) {

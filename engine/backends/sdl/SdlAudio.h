@@ -1,18 +1,22 @@
 #pragma once
 
-// The SDL2_mixer audio device: 44.1 kHz stereo, WAV and OGG clips decoded at load, one mixer
-// channel per voice (more channels are allocated as voices are taken). When no audio device can
-// be opened (a machine without sound, a test run) it logs one line and carries on silently: clips
-// still load by their headers and voices still play, pause and end by the game clock.
+// The SDL2_mixer audio device: 44.1 kHz stereo, WAV and OGG clips decoded at load by SDL_mixer.
+// The voices are the game's own software mixer (engine/audio/Mixer), which SDL_mixer runs on its
+// audio thread through its post-mix hook: the voices add up in floating point and pass the output
+// limiter, so sounds that overlap never clip. When no audio device can be opened (a machine
+// without sound, a test run) it logs one line and carries on silently: clips still load by their
+// headers and voices still play, pause and end by the game clock.
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-
-struct Mix_Chunk;
+#include "engine/audio/Mixer.h"
+#include "engine/audio/Pcm.h"
 
 namespace engine {
 
@@ -47,21 +51,23 @@ public:
 private:
     struct Clip {
         std::string name;
-        double length = 0.0;
-        Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<const Pcm> pcm;
     };
     const Clip* FindClip(ClipId clip) const;
     bool Owned(VoiceId voice) const;  // an allocated voice of this device
+    // SDL_mixer's post-mix hook, on the audio thread: the mixer's output into the stream.
+    static void PostMix(void* self, std::uint8_t* stream, int bytes);
 
     bool subsystemStarted_ = false;
     bool mixerOpen_ = false;
     std::unique_ptr<HeadlessAudio> silent_;  // stands in for the device when none could be opened
     int frequency_ = 0;
     int outputChannels_ = 0;
-    int bytesPerSample_ = 0;
+    std::unique_ptr<Mixer> mixer_;  // guarded by mutex_: the audio thread renders it
+    mutable std::mutex mutex_;
     std::vector<Clip> clips_;  // ClipId value - 1
     std::map<std::string, ClipId> clipsByPath_;
-    std::vector<bool> voiceInUse_;  // by mixer channel
+    std::vector<bool> voiceInUse_;  // by voice number
     std::vector<AudioEvent> noEvents_;
 };
 
