@@ -47,8 +47,7 @@ void Limiter::Process(float* samples, std::size_t frames) {
         const float* out = delay_.data() + oldest * channels;
         for (std::size_t c = 0; c < channels; ++c) {
             slot[c] = frame[c];
-            // A last guard against rounding in the gain: never above the ceiling.
-            frame[c] = std::clamp(out[c] * gain, -ceiling_, ceiling_);
+            frame[c] = out[c] * gain;
         }
         at_ = oldest;
     }
