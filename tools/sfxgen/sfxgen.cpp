@@ -351,7 +351,7 @@ Buffer Drop() {  // a soft knock with some weight: the tile is put down
     Buffer b(0.22);
     Noise noise;
     Tone(b, 0.0, 0.07, Midi(67), Midi(62), 0.8, kWood);
-    Tone(b, 0.0, 0.06, 190.0, 120.0, 0.5, kThump);
+    Tone(b, 0.0, 0.06, 220.0, 140.0, 0.3, kThump);
     NoiseTone(b, 0.0, 0.02, 2600.0, 1300.0, 1.3, 0.35, kTick, noise);
     return b;
 }
@@ -395,10 +395,10 @@ Buffer Warn() {  // two pulsing falling tones over a low heartbeat: the tray is 
     Buffer b(0.75);
     Tone(b, 0.0, 0.16, Midi(69), 0.5, kBuzz);
     Tone(b, 0.0, 0.16, Midi(76), 0.18, kSoft);
-    Tone(b, 0.0, 0.1, 110.0, 70.0, 0.6, kThump);
+    Tone(b, 0.0, 0.1, 130.0, 80.0, 0.35, kThump);
     Tone(b, 0.22, 0.3, Midi(65), Midi(64), 0.55, kBuzz);
     Tone(b, 0.22, 0.3, Midi(72), Midi(71), 0.18, kSoft);
-    Tone(b, 0.22, 0.1, 100.0, 60.0, 0.6, kThump);
+    Tone(b, 0.22, 0.1, 120.0, 70.0, 0.35, kThump);
     return b;
 }
 
@@ -571,20 +571,20 @@ void MusicSection(Buffer& b, int index, double t0, Noise& noise) {
         const bool intro = index == 0 && bar < 4;       // the start builds up
 
         // Pads hold the chord everywhere (louder where nothing else holds it).
-        const double padLevel = index == 1 || index == 3 ? 0.13 : 0.08;
+        const double padLevel = index == 1 || index == 3 ? 0.11 : 0.07;
         for (double n : c.notes) Tone(b, t, kBar - 0.25, Midi(n), padLevel, kPad);
 
         // Bass.
         if (index == 2) {  // walking: root, third, fifth, a step towards the next root
             const Chord& next = s.chords[static_cast<std::size_t>((bar + 1) % 8)];
             const double walk[4] = {c.root, c.notes[1] - 12.0, c.notes[2] - 12.0, next.root + 1.0};
-            for (int i = 0; i < 4; ++i) Tone(b, t + i * kBeat, 0.8 * kBeat, Midi(walk[i]), 0.28, kBass);
+            for (int i = 0; i < 4; ++i) Tone(b, t + i * kBeat, 0.8 * kBeat, Midi(walk[i]), 0.17, kBass);
         } else if (index == 1 || index == 3) {  // held roots
-            Tone(b, t, 3.5 * kBeat, Midi(c.root), 0.26, kBass);
+            Tone(b, t, 3.5 * kBeat, Midi(c.root), 0.15, kBass);
         } else if (!intro) {
-            Tone(b, t, 1.5 * kBeat, Midi(c.root), 0.3, kBass);
-            Tone(b, t + 2 * kBeat, 1.0 * kBeat, Midi(c.root + 7), 0.22, kBass);
-            Tone(b, t + 3.5 * kBeat, 0.4 * kBeat, Midi(c.root + 12), 0.14, kBass);
+            Tone(b, t, 1.5 * kBeat, Midi(c.root), 0.18, kBass);
+            Tone(b, t + 2 * kBeat, 1.0 * kBeat, Midi(c.root + 7), 0.13, kBass);
+            Tone(b, t + 3.5 * kBeat, 0.4 * kBeat, Midi(c.root + 12), 0.09, kBass);
         }
 
         // Arpeggio in eighths: marimba in the theme, plucked strings in the bridge, bells (sparse)
@@ -607,8 +607,8 @@ void MusicSection(Buffer& b, int index, double t0, Noise& noise) {
 
         // Drums: a soft kick, brush on the off-beats, a shaker in sixteenths at the edges.
         if (drums && !intro && !lastBars) {
-            for (int i : {0, 2}) Tone(b, t + i * kBeat, 0.12, 110.0, 48.0, 0.35, kThump, 0.08);
-            if (index != 0) Tone(b, t + 2.5 * kBeat, 0.1, 110.0, 48.0, 0.22, kThump, 0.08);
+            for (int i : {0, 2}) Tone(b, t + i * kBeat, 0.12, 120.0, 50.0, 0.2, kThump, 0.08);
+            if (index != 0) Tone(b, t + 2.5 * kBeat, 0.1, 120.0, 50.0, 0.12, kThump, 0.08);
             for (int i = 0; i < 8; ++i) {
                 const double level = i % 2 ? 0.05 : 0.025;
                 NoiseTone(b, t + i * 0.5 * kBeat, 0.03, 7000.0, 7000.0, 1.0, level, kBrush, noise, false);
@@ -625,7 +625,7 @@ void MusicSection(Buffer& b, int index, double t0, Noise& noise) {
             const std::vector<Step>& p = half % 2 ? p1 : p2;
             for (const Step& n : p)
                 if (n.note > 0)
-                    Tone(b, t0 + half * 4 * kBar + n.beat * kBeat, n.length * kBeat * 0.92, Midi(n.note), 0.15, kFlute);
+                    Tone(b, t0 + half * 4 * kBar + n.beat * kBeat, n.length * kBeat * 0.92, Midi(n.note), 0.2, kFlute);
         }
         return;
     }
@@ -640,10 +640,10 @@ void MusicSection(Buffer& b, int index, double t0, Noise& noise) {
                 case 1: Tone(b, at, len, Midi(n.note), 0.2, kBell); Tone(b, at, len, Midi(n.note - 12), 0.05, kFlute); break;
                 case 2: Tone(b, at, len, Midi(n.note), 0.17, kPluck); break;
                 case 3:  // the flute, answered by bells an octave up in the second phrase
-                    if (quarter % 2 == 0) Tone(b, at, len, Midi(n.note), 0.15, kFlute);
+                    if (quarter % 2 == 0) Tone(b, at, len, Midi(n.note), 0.2, kFlute);
                     else Tone(b, at, len, Midi(n.note + 12), 0.12, kBell);
                     break;
-                default: Tone(b, at, len, Midi(n.note), 0.15, kFlute); Tone(b, at, len, Midi(n.note - 12), 0.04, kChime);
+                default: Tone(b, at, len, Midi(n.note), 0.2, kFlute); Tone(b, at, len, Midi(n.note - 12), 0.05, kChime);
             }
         }
     }
@@ -778,7 +778,7 @@ const std::map<std::string, Sound>& Sounds() {
         {"begin", {Begin, -10.0, kNone}},
         {"gameover", {GameOver, -8.0, kNone}},
         {"shuffle", {Shuffle, -17.0, kNone}},
-        {"music", {Music, kNone, -30.0}},
+        {"music", {Music, kNone, -30.5}},
     };
     return sounds;
 }

@@ -3,9 +3,8 @@
 // device records every sound; the software mixer plays the record again, and the mix is judged as
 // a listener would: nothing clips, the effects leave headroom, and the music sits under them.
 //
-// Levels are measured as in tools/sfxgen/README.md: the RMS over the 50 ms blocks in which the
-// sound is there at all (a block counts when its RMS is above -50 dBFS), for the effects' bus and
-// for the music's, each before the limiter.
+// Levels are measured as in tools/sfxgen/README.md (support/SoundLevels.h), for the effects' bus
+// and for the music's, each before the limiter.
 
 #include <gtest/gtest.h>
 
@@ -40,38 +39,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/ads/AdOverlay.h"
+#include "support/SoundLevels.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+using engine::testing::Db;
+using engine::testing::LevelDb;
+using engine::testing::PeakDb;
 using engine::testing::TestWorld;
 
 constexpr int kRate = 44100;
 constexpr double kMinute = 60.0;
-
-double Db(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -200.0; }
-
-// The level of a signal: the RMS over its 50 ms blocks that sound (above -50 dBFS).
-double Level(const std::vector<float>& s) {
-    constexpr std::size_t kBlock = kRate / 20;
-    const double gate = std::pow(10.0, -50.0 / 10.0);  // as a mean square
-    double sum = 0.0;
-    std::size_t counted = 0;
-    for (std::size_t at = 0; at + kBlock <= s.size(); at += kBlock) {
-        double block = 0.0;
-        for (std::size_t i = at; i < at + kBlock; ++i) block += static_cast<double>(s[i]) * s[i];
-        if (block / kBlock < gate) continue;
-        sum += block;
-        counted += kBlock;
-    }
-    return counted ? Db(std::sqrt(sum / static_cast<double>(counted))) : -200.0;
-}
-
-double Peak(const std::vector<float>& s) {
-    float p = 0.0f;
-    for (float v : s) p = std::max(p, std::fabs(v));
-    return Db(p);
-}
 
 // The built sounds as the record names them (file stems); the music's samples are the WAV the
 // shipped Ogg was encoded from.
@@ -286,13 +265,13 @@ TEST(SoundMix, AMinuteOfPlayNeverClipsAndTheMusicStaysUnderTheEffects) {
     std::size_t clipped = 0;
     for (std::int16_t s : run.output) clipped += s >= 32767 || s <= -32767 ? 1 : 0;
     EXPECT_EQ(clipped, 0u) << "samples at full scale";
-    EXPECT_LE(Peak(run.effects), -3.0) << "the effects together, before the limiter";
-    const double effects = Level(run.effects), music = Level(run.music);
+    EXPECT_LE(PeakDb(run.effects), -3.0) << "the effects together, before the limiter";
+    const double effects = LevelDb(run.effects, kRate), music = LevelDb(run.music, kRate);
     EXPECT_GE(effects - music, 8.0) << "effects " << effects << " dBFS, music " << music << " dBFS";
     EXPECT_LE(effects - music, 11.0) << "the music should still be heard: effects " << effects << " dBFS, music "
                                      << music << " dBFS";
     std::printf("effects peak %.1f dBFS, level %.1f dBFS; music peak %.1f dBFS, level %.1f dBFS; limiter %.1f dB\n",
-                Peak(run.effects), effects, Peak(run.music), music, Db(run.lowestGain));
+                PeakDb(run.effects), effects, PeakDb(run.music), music, Db(run.lowestGain));
 }
 
 }  // namespace
