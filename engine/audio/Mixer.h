@@ -10,6 +10,7 @@
 // per-frame volume changes has no zipper, and Stop and Pause fade the last milliseconds out
 // instead of cutting into a sample. The mixer is not thread-safe: its owner locks around it.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -51,8 +52,10 @@ public:
 
     Limiter& limiter() { return limiter_; }
 
-    // A limited sample (within the ceiling) as a 16-bit one.
-    static std::int16_t ToInt16(float sample) { return static_cast<std::int16_t>(std::lround(sample * 32767.0f)); }
+    // A limited sample as a 16-bit one (saturating, should a ceiling ever be set at full scale).
+    static std::int16_t ToInt16(float sample) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+    }
 
 private:
     enum class State { Stopped, Playing, Paused };
