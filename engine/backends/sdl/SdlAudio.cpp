@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/AudioFileInfo.h"
 #include "engine/backends/headless/HeadlessAudio.h"
 #include "engine/log/Log.h"
 
@@ -109,6 +110,9 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
+    // A decoding still under way uses SDL_mixer: it ends before the mixer closes.
+    for (Clip& c : clips_)
+        if (c.decoding.valid()) c.decoding.wait();
     if (mixerOpen_) {
         Mix_SetPostMix(nullptr, nullptr);  // waits for a render under way
         Mix_CloseAudio();
@@ -121,32 +125,77 @@ SdlAudio::~SdlAudio() {
 
 // ---------------------------------------------------------------- clips
 
-ClipId SdlAudio::LoadClip(const std::string& path) {
-    if (silent_) return silent_->LoadClip(path);
-    if (auto it = clipsByPath_.find(path); it != clipsByPath_.end()) return it->second;
+SdlAudio::Decoded SdlAudio::Decode(const std::string& path, int rate, int channels) {
     // SDL_mixer decodes and converts to the output's rate and channels; the mixer keeps 16-bit
     // samples, and a mono sound once.
+    Decoded out;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
-        Log("Audio: cannot load clip \"" + path + "\": " + Mix_GetError());
-        return {};
+        out.error = Mix_GetError();
+        return out;
     }
     auto pcm = std::make_shared<Pcm>();
-    pcm->rate = frequency_;
-    pcm->channels = outputChannels_;
+    pcm->rate = rate;
+    pcm->channels = channels;
     pcm->samples.resize(chunk->alen / sizeof(std::int16_t));
     std::memcpy(pcm->samples.data(), chunk->abuf, pcm->samples.size() * sizeof(std::int16_t));
     Mix_FreeChunk(chunk);
     pcm->FoldIdenticalChannels();
-    clips_.push_back({std::filesystem::path(path).stem().string(), std::move(pcm)});
+    out.pcm = std::move(pcm);
+    return out;
+}
+
+ClipId SdlAudio::LoadClip(const std::string& path) {
+    if (silent_) return silent_->LoadClip(path);
+    if (auto it = clipsByPath_.find(path); it != clipsByPath_.end()) return it->second;
+    Clip clip;
+    clip.name = std::filesystem::path(path).stem().string();
+    clip.path = path;
+    std::string error;
+    const auto info = AudioFileInfo::Read(path, error);
+    if (info && info->length >= kDecodeAsideSeconds) {
+        // A long sound (the music) decodes on a thread of its own while the game plays; its
+        // length is known from the header at once. The decoding starts with the next frame:
+        // SDL_mixer holds a lock of its own while it decodes, and the other sounds loaded
+        // with this one (the whole set, while the first scene is built) would wait for it. A play
+        // before the decoding is over waits for it.
+        clip.length = info->length;
+        clip.decodeAside = true;
+    } else {
+        Decoded decoded = Decode(path, frequency_, outputChannels_);
+        if (!decoded.pcm) {
+            Log("Audio: cannot load clip \"" + path + "\": " + decoded.error);
+            return {};
+        }
+        clip.pcm = std::move(decoded.pcm);
+        clip.length = clip.pcm->length();
+    }
+    clips_.push_back(std::move(clip));
     const ClipId id{static_cast<std::uint32_t>(clips_.size())};
     clipsByPath_.emplace(path, id);
     return id;
 }
 
+void SdlAudio::StartDecoding(Clip& clip) {
+    clip.decoding = std::async(std::launch::async, &SdlAudio::Decode, clip.path, frequency_, outputChannels_);
+}
+
 const SdlAudio::Clip* SdlAudio::FindClip(ClipId clip) const {
     if (clip.IsNull() || clip.value > clips_.size()) return nullptr;
     return &clips_[clip.value - 1];
+}
+
+std::shared_ptr<const Pcm> SdlAudio::Samples(ClipId id) {
+    if (id.IsNull() || id.value > clips_.size()) return nullptr;
+    Clip& clip = clips_[id.value - 1];
+    if (clip.decodeAside && !clip.decoding.valid()) StartDecoding(clip);
+    if (clip.decoding.valid()) {
+        Decoded decoded = clip.decoding.get();
+        clip.decodeAside = false;
+        if (decoded.pcm) clip.pcm = std::move(decoded.pcm);
+        else Log("Audio: cannot load clip \"" + clip.path + "\": " + decoded.error);
+    }
+    return clip.pcm;
 }
 
 std::string SdlAudio::ClipName(ClipId clip) const {
@@ -158,7 +207,7 @@ std::string SdlAudio::ClipName(ClipId clip) const {
 double SdlAudio::ClipLength(ClipId clip) const {
     if (silent_) return silent_->ClipLength(clip);
     const Clip* c = FindClip(clip);
-    return c ? c->pcm->length() : 0.0;
+    return c ? c->length : 0.0;
 }
 
 // ---------------------------------------------------------------- voices
@@ -188,10 +237,11 @@ void SdlAudio::FreeVoice(VoiceId voice) {
 
 void SdlAudio::Play(VoiceId voice, ClipId clip, float volume, bool loop) {
     if (silent_) return silent_->Play(voice, clip, volume, loop);
-    const Clip* c = FindClip(clip);
-    if (!Owned(voice) || !c) return;
+    if (!Owned(voice)) return;
+    std::shared_ptr<const Pcm> samples = Samples(clip);
+    if (!samples) return;
     const std::lock_guard lock(mutex_);
-    mixer_->Play(voice.value, c->pcm, volume, loop);
+    mixer_->Play(voice.value, std::move(samples), volume, loop);
 }
 
 void SdlAudio::Stop(VoiceId voice) {
@@ -238,7 +288,9 @@ void SdlAudio::PostMix(void* self, std::uint8_t* stream, int bytes) {
 }
 
 void SdlAudio::Tick(double time) {
-    if (silent_) silent_->Tick(time);
+    if (silent_) return silent_->Tick(time);
+    for (Clip& clip : clips_)
+        if (clip.decodeAside && !clip.decoding.valid()) StartDecoding(clip);
 }
 
 }  // namespace engine

@@ -69,6 +69,18 @@ TEST(SdlAudioTest, DummyDriverLoadsAndPlaysClips) {
     audio.FreeVoice(v);
     EXPECT_EQ(audio.AllocateVoice(), v);  // a freed voice is handed out again
 
+    // A long sound decodes aside: its length is there at once, and it plays when asked, before
+    // or after a frame has started its decoding.
+    const ClipId music = audio.LoadClip(dir.Write("Music.wav", testing::Wav(12.0, 22050, 1, 16)));
+    const ClipId other = audio.LoadClip(dir.Write("Other.wav", testing::Wav(12.0, 22050, 1, 16)));
+    ASSERT_FALSE(music.IsNull());
+    EXPECT_NEAR(audio.ClipLength(music), 12.0, 0.01);
+    audio.Play(voices[1], music, 1.0f, true);
+    EXPECT_TRUE(audio.IsPlaying(voices[1]));
+    audio.Tick(0.0);
+    audio.Play(voices[2], other, 1.0f, false);
+    EXPECT_TRUE(audio.IsPlaying(voices[2]));
+
     EXPECT_TRUE(audio.LoadClip(dir.str() + "/missing.wav").IsNull());
     EXPECT_EQ(log.Count("missing.wav"), 1u);
     audio.Play(voices.front(), ClipId{}, 1.0f, false);  // a null clip plays nothing
