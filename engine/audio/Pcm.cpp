@@ -1,21 +1,33 @@
 #include "engine/audio/Pcm.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/audio/AudioFileInfo.h"
 
 namespace engine {
 
-void Pcm::FoldIdenticalChannels() {
-    if (channels < 2) return;
-    const auto n = static_cast<std::size_t>(channels);
-    for (std::size_t i = 0; i < samples.size(); i += n)
+Pcm Pcm::Copy(const std::int16_t* samples, std::size_t count, int rate, int channels) {
+    Pcm pcm;
+    pcm.rate = rate;
+    pcm.channels = std::max(1, channels);
+    const auto n = static_cast<std::size_t>(pcm.channels);
+    count -= count % n;
+    bool same = n > 1;
+    for (std::size_t i = 0; same && i < count; i += n)
         for (std::size_t c = 1; c < n; ++c)
-            if (samples[i + c] != samples[i]) return;
-    std::vector<std::int16_t> mono(frames());
-    for (std::size_t f = 0; f < mono.size(); ++f) mono[f] = samples[f * n];
-    samples = std::move(mono);
-    channels = 1;
+            if (samples[i + c] != samples[i]) {
+                same = false;
+                break;
+            }
+    if (!same) {
+        pcm.samples.assign(samples, samples + count);
+        return pcm;
+    }
+    pcm.channels = 1;
+    pcm.samples.resize(count / n);
+    for (std::size_t f = 0; f < pcm.samples.size(); ++f) pcm.samples[f] = samples[f * n];
+    return pcm;
 }
 
 std::optional<Pcm> Pcm::ReadWav(const std::string& path, std::string& error) {

@@ -21,9 +21,10 @@ struct Pcm {
     }
     double length() const { return rate > 0 ? static_cast<double>(frames()) / rate : 0.0; }
 
-    // Keeps a single channel when every channel carries the same signal (a mono sound that a
-    // decoder spread over a stereo output): half the memory, the same sound.
-    void FoldIdenticalChannels();
+    // A copy of `count` interleaved samples that keeps a single channel when every channel
+    // carries the same signal (a mono sound that a decoder spread over a stereo output): half
+    // the memory, the same sound.
+    static Pcm Copy(const std::int16_t* samples, std::size_t count, int rate, int channels);
 
     // The samples of a 16-bit integer PCM WAV file; nullopt with a short reason in `error` for a
     // missing or broken file or another encoding.

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -134,14 +133,10 @@ SdlAudio::Decoded SdlAudio::Decode(const std::string& path, int rate, int channe
         out.error = Mix_GetError();
         return out;
     }
-    auto pcm = std::make_shared<Pcm>();
-    pcm->rate = rate;
-    pcm->channels = channels;
-    pcm->samples.resize(chunk->alen / sizeof(std::int16_t));
-    std::memcpy(pcm->samples.data(), chunk->abuf, pcm->samples.size() * sizeof(std::int16_t));
+    // The chunk's buffer holds 16-bit samples (the output's format), suitably aligned.
+    out.pcm = std::make_shared<Pcm>(Pcm::Copy(reinterpret_cast<const std::int16_t*>(chunk->abuf),
+                                              chunk->alen / sizeof(std::int16_t), rate, channels));
     Mix_FreeChunk(chunk);
-    pcm->FoldIdenticalChannels();
-    out.pcm = std::move(pcm);
     return out;
 }
 
