@@ -128,15 +128,20 @@ public:
         if (auto id = Lumiq::MovePlanner::ThumbChoice(board->Model(), capacity)) return TakeTile(*id);
         return false;
     }
+    // How many tiles of each picture stand in the tray.
+    static std::map<int, int> InTray(const Lumiq::PlayModel& model) {
+        std::map<int, int> count;
+        for (const auto& t : model.Tiles())
+            if (model.IsInTray(t.id)) ++count[t.pattern];
+        return count;
+    }
     // Takes a free tile of a picture the tray holds fewer than two of: the tray fills up without
     // a set.
     bool TakeUnmatchedTile() {
         Lumiq::Board* board = Board();
         if (!board) return false;
         const Lumiq::PlayModel& model = board->Model();
-        std::map<int, int> inTray;
-        for (const auto& t : model.Tiles())
-            if (model.IsInTray(t.id)) ++inTray[t.pattern];
+        std::map<int, int> inTray = InTray(model);
         for (int id : model.FreeTiles())
             if (inTray[model.Find(id)->pattern] < 2) return TakeTile(id);
         return false;
@@ -147,9 +152,7 @@ public:
         Lumiq::Board* board = Board();
         if (!board) return false;
         const Lumiq::PlayModel& model = board->Model();
-        std::map<int, int> inTray;
-        for (const auto& t : model.Tiles())
-            if (model.IsInTray(t.id)) ++inTray[t.pattern];
+        std::map<int, int> inTray = InTray(model);
         std::map<int, std::vector<int>> freeByPattern;
         for (int id : model.FreeTiles()) freeByPattern[model.Find(id)->pattern].push_back(id);
         std::vector<int> completing, pairing, opening;
