@@ -35,6 +35,13 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 
 FRAME_BUDGET_US = 1000.0
+WEB_DOWNLOAD_BUDGET_BYTES = 3e6
+WEB_FIRST_FRAME_BUDGET_MS = 1500.0
+WEB_FRAME_BUDGET_MS = 2.0
+# The play-frame benchmark plays with the snapshot written by the game's writer thread, as a
+# windowed game does (/1), and written in the tap frame itself, as headless runs do (/0).
+PLAYING = "BM_PlayFrame_Playing/1"
+PLAYING_INLINE = "BM_PlayFrame_Playing/0"
 RENDER_RATIO_BUDGET = 1.25
 START_BUDGET_MS = 300.0
 RSS_BUDGET_MB = 120.0
@@ -319,6 +326,7 @@ class Report:
         self.startup = self.read_json("startup.json")
         self.solver = self.read_json("solver.json")
         self.idle = self.read_json("idle.json")
+        self.web = self.read_json("web.json")
         self.loads = read_load(self.results)
         self.machine = machine(build, self.render.context or self.board.context)
         self.rows = []
@@ -337,9 +345,9 @@ class Report:
     # rows to self.rows (a Row per budget). A new measurement adds a method here and, for its own
     # explanation, a section to SECTIONS; the results it reads are loaded in __init__.
     ROW_SOURCES = ("render_rows", "play_rows", "board_rows", "startup_rows", "idle_rows", "solver_rows",
-                   "banner_rows")
+                   "banner_rows", "web_rows")
     SECTIONS = ("render_section", "board_section", "play_section", "startup_section", "idle_section",
-                "solver_section", "banner_section", "other_section")
+                "solver_section", "banner_section", "web_section", "other_section")
 
     def collect(self):
         for source in self.ROW_SOURCES:
@@ -358,9 +366,9 @@ class Report:
 
     def play_rows(self):
         p = self.play
-        s = p.stat("BM_PlayFrame_Playing", "cpu_p50_us")
-        level = p.counter("BM_PlayFrame_Playing", "level") or p.counter("BM_PlayFrame_Idle", "level")
-        tiles = p.counter("BM_PlayFrame_Playing", "tiles") or p.counter("BM_PlayFrame_Idle", "tiles")
+        s = p.stat(PLAYING, "cpu_p50_us")
+        level = p.counter(PLAYING, "level") or p.counter("BM_PlayFrame_Idle", "level")
+        tiles = p.counter(PLAYING, "tiles") or p.counter("BM_PlayFrame_Idle", "tiles")
         self.play_level = (int(level) if level else None, int(tiles) if tiles else None)
         where = f"level {self.play_level[0]}, {self.play_level[1]} tiles" if level else "largest level"
         self.rows.append(Row(f"Play-scene frame while playing, {where}, headless (median frame, CPU)", "≤ 1 ms",
@@ -429,7 +437,7 @@ class Report:
 
     def idle_rows(self):
         level = self.idle.get("largest_level", {}).get("level", "?")
-        rows = (("lumiq menu", "rest_cpu_percent", "Idle CPU at the main menu, banner rotating, real X window",
+        rows = (("lumiq menu", "rest_cpu_percent", "Idle CPU at the main menu, nothing moving, real X window",
                  "at their boards"),
                 ("lumiq level", "rest_cpu_percent", f"Idle CPU in level {level}, nothing moving, real X window",
                  "at their boards"),
@@ -439,6 +447,13 @@ class Report:
             self.rows.append(Row(what, f"≤ {IDLE_CPU_BUDGET} % of a core", pct(s and s["median"]), span(s, pct),
                                  verdict(s and s["median"] <= IDLE_CPU_BUDGET),
                                  self.peers_note(field, pct, where)))
+        s = self.idle_figure("lumiq banner", "rest_cpu_percent")
+        wake = self.idle_figure("lumiq banner", "rest_wakeups_per_s")
+        if s:
+            self.rows.append(Row("CPU at the main menu with the banner rotating (a fade every 5 s), real X window",
+                                 "none (it moves)", pct(s["median"]), span(s, pct), "—",
+                                 (f"{per_s(wake['median'])} wake-ups; " if wake else "")
+                                 + "the fades are drawn by SDL's software renderer here"))
         rest, hidden = self.idle_figure("lumiq level", "rest_wakeups_per_s"), self.idle_figure("lumiq menu",
                                                                                               "minimized_wakeups_per_s")
         worst = max((x for x in (rest, hidden) if x), key=lambda x: x["median"], default=None)
@@ -487,6 +502,48 @@ class Report:
         self.rows.append(Row("Main menu frame, banner rotating vs hidden, alternating in one loop (median frames)",
                              "≤ 5 % apart", percent_apart(s and s["median"]), span(s, percent_apart),
                              verdict(s and abs(s["median"] - 1.0) <= BANNER_BUDGET)))
+
+    def web_rows(self):
+        wb = self.web
+        level = wb.get("level", "?")
+        visit = wb.get("firstVisitBytes")
+        self.rows.append(Row("The page: what a first visit downloads, compressed", "≤ 3 MB",
+                             f"{visit / 1e6:.2f} MB" if visit else "n/a", "median of the first visits" if visit else "n/a",
+                             verdict(visit and visit <= WEB_DOWNLOAD_BUDGET_BYTES)))
+        first = wb.get("firstFrameMs")
+        spread = wb.get("firstFrameSpreadMs")
+        self.rows.append(Row("The page: open to the first drawn frame, headless Chromium as a phone", "≤ 1.5 s",
+                             ms(first), f"range {ms(spread[0])} – {ms(spread[1])}" if spread else "n/a",
+                             verdict(first and first <= WEB_FIRST_FRAME_BUDGET_MS)))
+        med = wb.get("frameScriptMedianMs")
+        self.rows.append(Row(f"The page: script time per frame playing level {level} (median)", "≤ 2 ms", ms(med),
+                             f"99th percentile {ms(wb.get('frameScriptP99Ms'))}, largest {ms(wb.get('frameScriptMaxMs'))}"
+                             if med is not None else "n/a", verdict(None if med is None else med <= WEB_FRAME_BUDGET_MS)))
+        over = wb.get("framesOver16_7ms")
+        self.rows.append(Row("The page: frames over 16.7 ms of script while playing", "none",
+                             "n/a" if over is None else str(over),
+                             f"of {wb.get('playFrames')} frames" if over is not None else "n/a",
+                             verdict(None if over is None else over == 0)))
+        idle = wb.get("idleFramesPer10s")
+        busy = wb.get("idleBusyPercent")
+        self.rows.append(Row(f"The page: frames drawn in 10 s at rest on level {level}", "none (or ≤ 1 % busy)",
+                             "n/a" if idle is None else str(idle),
+                             f"main thread busy {busy:.1f} %" if busy is not None else "n/a",
+                             verdict(None if idle is None else (idle == 0 or (busy is not None and busy <= 1.0)))))
+
+    def web_section(self, w):
+        if not self.web:
+            return
+        w("## The page in a browser\n")
+        w("`bench/web/page_bench.mjs` on the site `tools/web.sh --build-only` writes to `build/web/site`, served by "
+          "`web/serve.mjs` on the loopback address with brotli as a host would send it, in Debian's Chromium "
+          "(headless) emulating a phone: 412 × 915 CSS pixels at a device pixel ratio of 2.625. First visits run "
+          "in fresh browser profiles (no cache, no service worker, no saved data): the bytes are what the server "
+          "sent until the service worker has its copy and the network is quiet, the first frame is the time from "
+          "navigation start to the game's first drawn frame. Then the largest level is opened through the page's "
+          "own data folder, left at rest for 10 s (frames counted, and Chromium's main-thread task time), and "
+          "played for 60 s by taps as a casual player makes them; the script time of a frame is the game's "
+          "`World::Step` (which draws), timed inside the page.\n")
 
     # -- console --
 
@@ -688,26 +745,37 @@ class Report:
                          + (f"; the plain pair test {plain_fit['cpu_coefficient']:.2f} ns · N² with "
                             f"{100.0 * plain_rms['rms']:.0f} %" if plain_fit and plain_rms else "") + ". "
                          if fit and rms else "") + "\n")
-        w("Where the time goes (perf, 600 tiles, shares of the time inside `UpdateLayers`; profile taken on this "
-          "code when this page's text was written):")
-        w("- about 30 % is the pair test itself;")
-        w("- about 40 % is the veil of every free tile being switched on and off again on each call: `InitTiles` "
-          "covers every tile (veil shown), then the free ones are freed (veil hidden), so each free tile's veil "
-          "object is activated and deactivated on every call. That runs `RenderSystem::Register`/`Unregister` "
-          "(a linear search over all registered sprite renderers, about a quarter of the call on its own) and "
-          "the theme subscription and unsubscription of the veil's `SpriteImage` (`ThemedComponent::OnDisable`, "
-          "a linear removal from the theme event, which holds one subscription per shown veil; about 14 %);")
-        w("- about 25 % is the draw orders and lookups: `GetComponentInParent<Layer>`, `GetComponent<Layer>` and "
-          "`GetComponent<SpriteRenderer>` (three times per tile: face, icon, veil) each walk the components with "
-          "`dynamic_cast` (GCC compares type names with `strcmp` on every failing cast), `LayoutPosition` "
-          "computes a sine and cosine per tile, and every `Ref` is resolved through the object table.\n")
-        w("What would make it faster (not needed for any budget today): compute every tile's covered/free state "
-          "first and touch the veil only when the state changes (same end state, veil colour and draw orders); "
-          "keep the face renderer and the `Layer` in `Ref`s set at `Init`; skip the rotation in `LayoutPosition` "
-          "when the layer is not rotated. That removes the per-free-tile linear term and most lookups; what stays "
-          "is close to the plain floor. Boards of 600 tiles would also want the pair test bucketed by cell. "
-          "Engine side, `RenderSystem::Unregister` and `Event::Remove` could remove in constant time with a "
-          "stored slot index.\n")
+        w("Since the play model keeps the covering up move by move (a take or an undo updates only the tiles "
+          "the moved one lies on), `UpdateLayers` no longer runs the pair test: it shows the model's state. "
+          "Where its time goes (perf, 600 tiles, shares of the call; profile taken on this code when this "
+          "page's text was written):")
+        w("- about 40 % is finding components: `dynamic_cast` in the component lookups (`GetComponent` of the "
+          "tile's renderers and layer) and the `strcmp` GCC's `dynamic_cast` does on every failing cast;")
+        w("- about 30 % is the draw orders: `Tile::UpdateDefaultSortOrder` / `UpdateSortOrder` and "
+          "`SpriteRenderer::SetSortingOrder` for the face, the picture and the veil of every tile;")
+        w("- about 15 % is resolving `Ref`s through the object table (`ObjectTable::Resolve`, `Object::IsAlive`);")
+        w("- about 13 % is `Tile::LayoutPosition` (a sine and cosine per tile for the layer's rotation).\n")
+        w("What would make it faster (not needed for any budget): keep each tile's renderers in `Ref`s set at "
+          "`Init`, set a draw order only when it changes, and skip the rotation when the layer is not rotated.\n")
+        model = (("BM_TakeAndUndo_MidPlay", "A take and its undo in the play model, middle of the largest level"),
+                 ("BM_OpenLevel", "Opening the largest level: the board built from its file and dealt"),
+                 ("BM_FairDealCheck", "The fair-deal check on a fresh deal of it (the solver, within its budget)"))
+        if any(b.stat(name, "cpu_time") for name, _ in model):
+            w("### The play model\n")
+            w("| What | CPU time | Spread |")
+            w("|---|---|---|")
+            for name, label in model:
+                s = b.stat(name, "cpu_time")
+                w(f"| {label} | {us(s and s['median'])} | {span(s, us)} |")
+            opening, check = b.stat("BM_OpenLevel", "cpu_time"), b.stat("BM_FairDealCheck", "cpu_time")
+            states = b.counter("BM_FairDealCheck", "states_per_check")
+            w("")
+            if opening and check:
+                w(f"The fair-deal check is {100.0 * check['median'] / (opening['median'] + check['median']):.0f} % "
+                  "of a level's opening (it runs once, behind the scene's cover)"
+                  + (f"; it visits {states:.0f} states a check on the median" if states else "") + ". "
+                  "`tools/levelsolve/opening_shares.py` gives the same share over every shipped level and how "
+                  "many first deals are dealt again.\n")
         w("Note for harnesses: without a `ThemeManager` in the world, `ThemeManager::Instance()` searches every "
           "object each time a veil is shown, and without a `PlayController`, `Board::Init` searches per tile "
           "while dealing; in the game both exist (the benchmark adds the managers for that reason).\n")
@@ -724,41 +792,46 @@ class Report:
           + (f" ({int(p.counter('BM_PlayFrame_Idle', 'objects') or 0)} objects, "
              f"{int(p.counter('BM_PlayFrame_Idle', 'quads') or 0)} quads in its picture; at rest the picture is "
              "collected and found unchanged, and nothing is submitted)." if p.runs else "."))
-        taps = p.stat("BM_PlayFrame_Playing", "taps")
-        restarts = p.stat("BM_PlayFrame_Playing", "restarts")
+        taps = p.stat(PLAYING, "taps")
+        restarts = p.stat(PLAYING, "restarts")
         w("- `BM_PlayFrame_Playing`: 6000 frames (100 s of game time). A scripted player takes a free tile every "
           "0.4 s (press in one frame, release in the next), preferring tiles that complete or extend a tray "
           "pattern, declines video offers and starts the level again 4 s after it ends"
           + (f"; in those 100 s it makes {taps['median']:.0f} taps and starts over {restarts['median']:.0f} times "
              "(each start builds a new board behind the cover)" if taps and restarts else "")
-          + ". \"Handover\" frames are those in which a touch ends on a tile: the tile goes to the tray, the "
-          "play controller writes the snapshot file (atomically, flushed to the disk) and a haptic pulse is "
-          "requested.\n")
+          + ". \"Handover\" frames are those in which a touch ends on a tile: the play model takes the tile, the "
+          "tile starts its flight and a haptic pulse is requested; the snapshot of the new state is handed to "
+          "the writer thread (`/1`, as a windowed game does) or written in that frame (`/0`, as headless runs "
+          "do), atomically and flushed to the disk either way.\n")
         w("| Frame (headless) | Median over repetitions | Spread |")
         w("|---|---|---|")
         rows = (("BM_PlayFrame_Idle", "cpu_p50_us", "Idle, median frame, CPU"),
                 ("BM_PlayFrame_Idle", "p50_us", "Idle, median frame, wall"),
-                ("BM_PlayFrame_Playing", "cpu_p50_us", "Playing, median frame, CPU"),
-                ("BM_PlayFrame_Playing", "p50_us", "Playing, median frame, wall"),
-                ("BM_PlayFrame_Playing", "p90_us", "Playing, 90th percentile, wall"),
-                ("BM_PlayFrame_Playing", "p99_us", "Playing, 99th percentile, wall"),
-                ("BM_PlayFrame_Playing", "cpu_p99_us", "Playing, 99th percentile, CPU"),
-                ("BM_PlayFrame_Playing", "max_us", "Playing, slowest frame, wall"),
-                ("BM_PlayFrame_Playing", "handover_p50_us", "Handover frames, median, wall"),
-                ("BM_PlayFrame_Playing", "handover_cpu_p50_us", "Handover frames, median, CPU"),
-                ("BM_PlayFrame_Playing", "other_p99_us", "Frames other than handovers, 99th percentile, wall"))
+                (PLAYING, "cpu_p50_us", "Playing, median frame, CPU"),
+                (PLAYING, "p50_us", "Playing, median frame, wall"),
+                (PLAYING, "p90_us", "Playing, 90th percentile, wall"),
+                (PLAYING, "p99_us", "Playing, 99th percentile, wall"),
+                (PLAYING, "cpu_p99_us", "Playing, 99th percentile, CPU"),
+                (PLAYING, "max_us", "Playing, slowest frame, wall"),
+                (PLAYING, "handover_p50_us", "Handover frames, median, wall"),
+                (PLAYING, "handover_cpu_p50_us", "Handover frames, median, CPU"),
+                (PLAYING, "other_p99_us", "Frames other than handovers, 99th percentile, wall"),
+                (PLAYING_INLINE, "p50_us", "Snapshot in the tap frame: playing, median frame, wall"),
+                (PLAYING_INLINE, "handover_p50_us", "Snapshot in the tap frame: handover frames, median, wall"),
+                (PLAYING_INLINE, "handover_max_us", "Snapshot in the tap frame: slowest handover frame, wall"),
+                (PLAYING, "handover_max_us", "Slowest handover frame, wall"))
         for name, field, label in rows:
             s = p.stat(name, field)
             w(f"| {label} | {us(s and s['median'])} | {span(s, us)} |")
-        idle, playing = p.stat("BM_PlayFrame_Idle", "cpu_p50_us"), p.stat("BM_PlayFrame_Playing", "cpu_p50_us")
-        hw, hc = p.stat("BM_PlayFrame_Playing", "handover_p50_us"), p.stat("BM_PlayFrame_Playing",
+        idle, playing = p.stat("BM_PlayFrame_Idle", "cpu_p50_us"), p.stat(PLAYING, "cpu_p50_us")
+        hw, hc = p.stat(PLAYING, "handover_p50_us"), p.stat(PLAYING,
                                                                            "handover_cpu_p50_us")
         w("")
         if idle and playing:
             w(f"The median playing frame is {100.0 * playing['median'] / FRAME_BUDGET_US:.0f} % of its budget and "
               f"{playing['median'] / idle['median']:.2f} times the idle one."
-              + (f" A handover frame's wall time is {hw['median'] / hc['median']:.1f} times its CPU time: it waits "
-                 "for the disk (two `fsync`s of the snapshot write)." if hw and hc and hc["median"] > 0 else "")
+              + (f" A handover frame's wall time is {hw['median'] / hc['median']:.1f} times its CPU time "
+                 "(the writer thread's disk waits are not the frame's)." if hw and hc and hc["median"] > 0 else "")
               + " Among the other frames are those that load the play scene again after a level ends (a new "
                 "board built and dealt), the game-over tumble and the break effects, which step Box2D with up to "
                 "one body per tile.\n")
@@ -772,9 +845,10 @@ class Report:
         w("What would make it faster (engine): raycast in `EventSystem::Process` only when the pointer moved, a "
           "button or touch changed, or \"over UI\" is asked; cache the UI components per node, or give components "
           "a cheap type tag so the walks need no `dynamic_cast`. Together that is up to about half of the idle "
-          "frame. For the handover frame: hand the snapshot write to one background writer (newest snapshot wins, "
-          "still written beside and renamed over the old one), which keeps the tap frame free of disk waits; on "
-          "phone flash a flush can take several milliseconds.\n")
+          "frame. The handover frame's disk waits are already off the tap frame: the snapshot goes to one "
+          "writer thread (the newest snapshot wins, still written beside the old file and renamed over it); "
+          "the `/0` rows show what the same frames cost with the write in the frame, on this machine's disk "
+          "(on phone flash a flush can take several milliseconds).\n")
 
     def startup_section(self, w):
         st = self.startup.get("startup_ms", {})
@@ -839,13 +913,16 @@ class Report:
           "program's threads over the window (`/proc/PID/stat`), in % of one core; wake-ups are the voluntary "
           "context switches of all its threads (each is a sleep the thread was woken from, "
           "`/proc/PID/task/*/status`); memory is the peak resident set (`VmHWM`) at the end of the window at rest. "
-          "Lumiq runs twice: at the main menu with the banner list served on the loopback address (rotating, as "
-          f"a player with a network sees it), and in level {level} opened from the menu with Enter. The peers run "
+          "Lumiq runs three times: at the main menu without a banner list (as offline: nothing moves once the "
+          "title's tile has come to rest), at the main menu with the banner list served on the loopback address "
+          "(its picture, title and description fade to the next game every 5 s, as a player with a network sees "
+          f"it), and in level {level} opened from the menu with Enter. The peers run "
           "under `dbus-run-session` with fresh home folders, at the board they open with.\n")
         w("| Program | At rest: CPU | At rest: wake-ups | Minimized: CPU | Minimized: wake-ups | Peak memory |")
         w("|---|---|---|---|---|---|")
-        labels = {"lumiq menu": "Lumiq, main menu (banner rotating)", "lumiq level": f"Lumiq, level {level}"}
-        for program in ["lumiq menu", "lumiq level"] + idle.get("peers", []):
+        labels = {"lumiq menu": "Lumiq, main menu", "lumiq banner": "Lumiq, main menu (banner rotating)",
+                  "lumiq level": f"Lumiq, level {level}"}
+        for program in ["lumiq menu", "lumiq banner", "lumiq level"] + idle.get("peers", []):
             f = idle["figures"].get(program, {})
             cell = lambda key, fmt: fmt(f[key]["median"]) if f.get(key) else "n/a"  # noqa: E731
             w(f"| {labels.get(program, program)} | {cell('rest_cpu_percent', pct)} | "

@@ -2,7 +2,7 @@
 # Every performance budget in one command: configures and builds an optimized build with the
 # benchmarks in build/bench, runs the benchmarks, the start-up and memory measurement, the idle
 # and real-window measurement beside gnome-mahjongg and kmahjongg (each in its own Xvfb with a
-# window manager) and the solver timing, prints the budget table (figure, spread, PASS or MISS)
+# window manager), the solver timing and the browser page's figures (tools/web.sh builds it), prints the budget table (figure, spread, PASS or MISS)
 # and writes docs/performance.md from the run. Installs what the real-window measurement needs
 # (Xvfb, openbox, xdotool, the two peer games) the first time. Not part of CI; about twenty
 # minutes on a 15-core machine.
@@ -43,12 +43,12 @@ done
 if [[ $quick -eq 1 ]]; then
   reps_render=5; reps_board=3; reps_play=3; reps_banner=9; reps_other=3
   starts=5; rss_runs=2; rss_window_runs=1; deals=60
-  idle_rounds=2; idle_window=10; window_starts=5
+  idle_rounds=2; idle_window=10; window_starts=5; web_runs=3
   out="${out:-$results/performance.md}"
 else
   reps_render=15; reps_board=9; reps_play=9; reps_banner=25; reps_other=5
   starts=15; rss_runs=5; rss_window_runs=3; deals=500
-  idle_rounds=5; idle_window=30; window_starts=15
+  idle_rounds=5; idle_window=30; window_starts=15; web_runs=7
   out="${out:-$root/docs/performance.md}"
 fi
 
@@ -119,6 +119,14 @@ python3 "$root/tools/measure_idle.py" --build "$build" --rounds "$idle_rounds" -
 
 echo "== solver ($deals deals of the largest level)"
 python3 "$root/bench/solver_times.py" --build "$build" --deals "$deals" --json >"$results/solver.json" || status=1
+
+echo "== the page in headless Chromium at a phone's size (tools/web.sh builds it)"
+if bash "$root/tools/web.sh" --build-only >"$results/web-build.log" 2>&1; then
+  node "$root/bench/web/page_bench.mjs" "$root/build/web/site" --runs "$web_runs" --json "$results/web.json" || status=1
+else
+  echo "bench.sh: the page could not be built (see $results/web-build.log)" >&2
+  status=1
+fi
 
 echo "after: $(loadavg)" >>"$results/load.txt"
 

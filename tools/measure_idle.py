@@ -4,8 +4,11 @@
 Every program runs in an X server of its own (Xvfb, 1080 x 1920, with the openbox window manager,
 as on a desktop), all of them at once, so that each measuring window falls on all of them alike:
 
-  lumiq, main menu       a fresh data folder; the banner list served on the loopback address
-                         (rotating, as a player sees it) unless --no-banner
+  lumiq, main menu       a fresh data folder, no banner list (it cannot be fetched, as offline):
+                         nothing on the menu moves once its title has come to rest
+  lumiq, menu + banner   the same with the banner list served on the loopback address (its
+                         picture, title and description fade to the next game every 5 s, as a
+                         player sees it) unless --no-banner
   lumiq, largest level   the level-list entry with the most tiles opened from the menu (Enter)
   gnome-mahjongg         Debian's GNOME game, at its board (under dbus-run-session)
   kmahjongg              Debian's KDE game, at its board (under dbus-run-session)
@@ -213,16 +216,22 @@ def lumiq_command(lumiq, data, banner_url, *extra):
     return [str(lumiq), "--data-dir", str(data), "--banner-url", banner_url, *extra]
 
 
+NO_BANNER_URL = "http://127.0.0.1:9/banner.json"  # nothing listens there: the list cannot be had
+
+
 def one_round(lumiq, level, banner_url, window_s, peers):
     data = Path(tempfile.mkdtemp(prefix="lumiq-idle-"))
     (data / "menu").mkdir()
+    (data / "banner").mkdir()
     (data / "level").mkdir()
     (data / "level" / "prefs.json").write_text(json.dumps({"SAVED_LEVEL": level - 1}) + "\n")
     homes = []
     subjects = []
     try:
-        subjects.append(Subject("lumiq menu", lumiq_command(lumiq, data / "menu", banner_url)))
+        subjects.append(Subject("lumiq menu", lumiq_command(lumiq, data / "menu", NO_BANNER_URL)))
         subjects.append(Subject("lumiq level", lumiq_command(lumiq, data / "level", banner_url)))
+        if banner_url != NO_BANNER_URL:
+            subjects.append(Subject("lumiq banner", lumiq_command(lumiq, data / "banner", banner_url)))
         for name, path in peers:
             home = tempfile.mkdtemp(prefix=f"{name}-home-")
             homes.append(home)
@@ -359,7 +368,7 @@ def main():
 
     level, tiles, _ = measure_startup.largest_level()
     server = measure_startup.BannerServer()
-    banner_url = "http://127.0.0.1:9/banner.json" if options.no_banner else server.url
+    banner_url = NO_BANNER_URL if options.no_banner else server.url
     report = {"machine": measure_startup.machine(), "screen": SCREEN, "window_s": options.window,
               "rounds": [], "peers": [n for n, _ in peers], "absent_peers": absent,
               "largest_level": {"level": level, "tiles": tiles}, "banner": not options.no_banner}
@@ -374,7 +383,9 @@ def main():
 
     # Medians over the rounds, per program and window.
     figures = {}
-    for name in ["lumiq menu", "lumiq level"] + [n for n, _ in peers]:
+    for name in ["lumiq menu", "lumiq banner", "lumiq level"] + [n for n, _ in peers]:
+        if not any(name in r["rest"] for r in report["rounds"]):
+            continue
         f = {}
         for window in ("rest", "minimized"):
             for key in ("cpu_percent", "wakeups_per_s"):

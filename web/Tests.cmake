@@ -6,11 +6,11 @@
 
 set(LUMIQ_WASM_TEST_FOLDERS
   engine/audio engine/core engine/input engine/json engine/physics engine/render engine/resources
-  engine/storage engine/tween engine/ui
+  engine/storage engine/text engine/tween engine/ui
   game/board game/idle game/play game/scenes game/snapshot game/tray
   nobrin/algorithms)
-# Files of those folders that open SDL.
-set(LUMIQ_WASM_TEST_EXCLUDED "SdlAudio_test\\.cpp$|sdl_graphics_test\\.cpp$")
+# Files of those folders that open SDL or test the SDL backend's own choices.
+set(LUMIQ_WASM_TEST_EXCLUDED "SdlAudio_test\\.cpp$|sdl_graphics_test\\.cpp$|renderer_choice_test\\.cpp$")
 
 set(gtest_root /usr/src/googletest)
 add_library(lumiq_wasm_gtest STATIC

@@ -124,4 +124,12 @@ public:
     virtual GraphicsStats Stats() const = 0;
 };
 
+// What every backend keeps its pictures by and names them with:
+// one text texture per distinct request (font, size, wrap, alignment, colour, text);
+std::string TextRequestKey(const TextRequest& request);
+// "picture '<path>'", "emoji '<name>'", "downloaded picture": a source as a log line names it;
+std::string ImageSourceName(const ImageSource& source);
+// one entry per source that could not be read, so that it is reported once.
+std::string ImageSourceFailKey(const ImageSource& source);
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/system/WindowState.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -11,9 +12,20 @@ bool WindowState::IsValid() const {
     return width >= kMinSize && width <= kMaxSize && height >= kMinSize && height <= kMaxSize;
 }
 
+WindowState WindowState::FitTo(int maxWidth, int maxHeight) const {
+    maxWidth = std::max(maxWidth, kMinSize);
+    maxHeight = std::max(maxHeight, kMinSize);
+    if (width <= maxWidth && height <= maxHeight) return *this;
+    const double scale = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
+    WindowState fitted = *this;
+    fitted.width = std::clamp(static_cast<int>(width * scale), kMinSize, maxWidth);
+    fitted.height = std::clamp(static_cast<int>(height * scale), kMinSize, maxHeight);
+    return fitted;
+}
+
 std::optional<WindowState> WindowState::Load(const Storage& storage) {
     if (!storage.Exists(kFileName)) return std::nullopt;
-    const std::optional<std::string> text = storage.ReadAll(kFileName);
+    const std::optional<std::string> text = storage.ReadAll(kFileName, kMaxFileBytes);
     if (!text) return std::nullopt;  // the storage said why
     std::optional<WindowState> state =
         FromJson<WindowState>(*text, std::string(kFileName) + " (ignored: the window opens at its default size)");

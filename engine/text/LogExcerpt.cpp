@@ -3,47 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/text/Utf8.h"
+
 namespace engine {
 namespace {
-
-// The code point of the UTF-8 sequence at `text[at]` and its length; length 0 when the bytes
-// there are no well-formed sequence (overlong forms, surrogates and values past U+10FFFF
-// included).
-struct Decoded {
-    char32_t codePoint = 0;
-    std::size_t length = 0;
-};
-
-Decoded DecodeUtf8(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1Fu;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0Fu;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07u;
-        smallest = 0x10000;
-    } else {
-        return {};
-    }
-    if (at + length > text.size()) return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return {};
-        value = (value << 6) | (byte(at + i) & 0x3Fu);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {};
-    return {value, length};
-}
 
 // Characters that print nothing or change how the rest of the line reads.
 bool IsHidden(char32_t c) {
@@ -67,7 +30,7 @@ std::string LogExcerpt(std::string_view text, std::size_t maxCharacters) {
     std::size_t at = 0;
     std::size_t shown = 0;
     while (at < text.size() && shown < maxCharacters) {
-        const Decoded d = DecodeUtf8(text, at);
+        const Utf8Char d = DecodeUtf8(text, at);
         ++shown;
         if (d.length == 0) {
             AppendHex(out, "\\x%02X", static_cast<unsigned char>(text[at]));

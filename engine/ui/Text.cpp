@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text/Utf8.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/CanvasTree.h"
 
@@ -21,6 +22,18 @@ Rect Place(const Rect& r, float w, float h, TextAlign align) {
 
 }  // namespace
 
+std::size_t Text::CharactersThatFit(float width, float height, float fontSize) {
+    constexpr float kNarrowestGlyph = 0.2f;  // of the font size: narrower than "i", "l", "." or a space
+    constexpr float kExtraLines = 2.0f;
+    if (!(fontSize > 0.0f) || !(width > 0.0f)) return 0;
+    const float perLine = std::ceil(width / (fontSize * kNarrowestGlyph));
+    const float lines = std::floor(std::max(height, 0.0f) / fontSize) + kExtraLines;
+    const float fit = perLine * lines;
+    // A box as large as a page of text is still a bounded one.
+    constexpr float kMost = 1u << 16;
+    return static_cast<std::size_t>(std::min(fit, kMost));
+}
+
 std::string Text::FontPath(FontStyle style) {
     return std::string(LUMIQ_FONT_DIR) + (style == FontStyle::Bold ? "/NotoSans-Bold.ttf" : "/NotoSans-Regular.ttf");
 }
@@ -32,7 +45,9 @@ void Text::Draw(IGraphics& graphics, const CanvasSpace& space, const UIElement& 
         return;
     }
     TextRequest want;
-    want.text = text_;
+    const std::size_t fit = CharactersThatFit(element.rect.w, element.rect.h, fontSize_);
+    want.text = CutToCharacters(text_, fit);
+    cut_ = want.text != text_;
     want.fontPath = fontFile_.empty() ? FontPath(font_) : fontFile_;
     want.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * space.scale)));
     want.color = Color::White();  // tinted when drawn

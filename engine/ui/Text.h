@@ -8,7 +8,13 @@
 // changes. The colour, the CanvasGroup fades and a button's tint are applied as a tint when the
 // texture is drawn, so a colour tween never re-rasterizes. Text that overflows its rect's height
 // is not clipped.
+//
+// What is laid out is bounded by the box: a text longer than the rect could show even in the
+// narrowest glyphs (CharactersThatFit) is cut to that many characters, the last an ellipsis, so
+// that no text from outside (a phrase table, a player's name, a download) costs more than a box
+// of it.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/render/Graphics.h"
@@ -35,6 +41,13 @@ public:
     TextAlign alignment() const { return alignment_; }
     void SetAlignment(TextAlign a) { alignment_ = a; }
 
+    // The most characters a rect of `width` x `height` canvas units could show at `fontSize`: as
+    // many of the narrowest glyphs as fill a line, on as many lines as its height holds at a
+    // line's height of one font size, and two more for what a text may show beyond its rect.
+    static std::size_t CharactersThatFit(float width, float height, float fontSize);
+    // Whether the text last drawn was cut to fit its box.
+    bool cut() const { return cut_; }
+
     // The size of the last drawn text block in canvas units (0 x 0 before it is first drawn).
     Vector2 renderedSize() const { return renderedSize_; }
     TextureId texture() const { return id_; }
@@ -54,6 +67,7 @@ private:
     TextureId id_;
     bool held_ = false;     // request_ was asked for (id_ may be null: empty or unreadable)
     Vector2 renderedSize_{};
+    bool cut_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "platform/StandInLook.h"
 #include "platform/ads/AdsRuntime.h"
 #include "platform/ads/BannerView.h"
 
@@ -47,7 +48,7 @@ BannerPanel* BannerPanel::Create(const std::shared_ptr<BannerView>& view, bool t
     engine::GameObject* labelObject = engine::GameObject::Create("Label", stripObject->transform());
     labelObject->AddComponent<engine::RectTransform>()->Stretch();
     auto* label = labelObject->AddComponent<engine::Text>();
-    label->SetText(testAd ? "Test ad" : "Banner ad");
+    label->SetText(testAd ? StandInText("Ad_Test", "Test ad") : StandInText("Ad_Banner", "Banner ad"));
     label->SetFontSize(std::min(56.0f, static_cast<float>(size.height) * kUnitsPerDp * 0.5f));
     label->SetColor(engine::Color::White());
     label->SetRaycastTarget(false);

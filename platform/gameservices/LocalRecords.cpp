@@ -28,12 +28,24 @@ void KeepAside(engine::Storage& storage, std::string_view file, const std::strin
 
 template <class T>
 std::vector<T> ReadFile(engine::Storage& storage, std::string_view file) {
-    if (!storage.Exists(file)) return {};
-    const std::optional<std::string> text = storage.ReadAll(file);
-    if (!text) {
-        KeepAside(storage, file, "could not be read");
-        return {};
+    engine::Storage::FileText read = storage.Read(file, LocalRecords::kMaxFileBytes);
+    switch (read.outcome) {
+        case engine::Storage::ReadOutcome::Read:
+            break;
+        case engine::Storage::ReadOutcome::Missing:
+        case engine::Storage::ReadOutcome::Refused:
+            return {};
+        case engine::Storage::ReadOutcome::TooLarge:
+            KeepAside(storage, file, "it is larger than the limit of " + std::to_string(LocalRecords::kMaxFileBytes) +
+                                         " bytes");
+            return {};
+        case engine::Storage::ReadOutcome::Unreadable:
+            // Not broken: the records are in there. The storage writes nothing over it.
+            engine::Log("Game services stand-in: " + std::string(file) +
+                        " could not be read: it is left as it is and its records are not shown");
+            return {};
     }
+    const std::optional<std::string> text = std::move(read.text);
     std::optional<std::vector<T>> items = engine::FromJsonItems<T>(*text, file);
     if (!items) {
         KeepAside(storage, file, "does not read");

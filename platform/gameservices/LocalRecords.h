@@ -43,6 +43,8 @@ class LocalRecords {
 public:
     static constexpr std::string_view kLeaderboardFile = "gameservices-leaderboards.json";
     static constexpr std::string_view kAchievementFile = "gameservices-achievements.json";
+    // A file of kMaxRecords records is far under this; a larger one is not the game's.
+    static constexpr std::size_t kMaxFileBytes = 512u << 10;
     // Records kept per file; past this the oldest other players' records make room.
     static constexpr std::size_t kMaxRecords = 1000;
     // Steps kept per achievement at most (a double holds every count up to here exactly); a file

@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/text/LogExcerpt.h"
+#include "engine/text/Utf8.h"
 #include "platform/gameservices/ServicesRuntime.h"
+#include "platform/StandInLook.h"
 #include "platform/gameservices/ServicesScreen.h"
 
 namespace platform::gameservices {
@@ -26,14 +29,16 @@ void AddBoard(std::vector<ServicesScreen::Line>& lines, ServicesRuntime& runtime
     lines.push_back({runtime.settings().LeaderboardTitle(id), "", true, false});
     const std::vector<ScoreEntry> ranking = runtime.records().Ranking(id);
     if (ranking.empty()) {
-        lines.push_back({"No scores yet", "", false, false});
+        lines.push_back({StandInText("Services_NoScores", "No scores yet"), "", false, false});
         return;
     }
     int rank = 0;
     for (const ScoreEntry& s : ranking) {
         ++rank;
         const bool own = s.PlayerId == runtime.playerId;
-        lines.push_back({std::to_string(rank) + ". " + (s.PlayerName.empty() ? s.PlayerId : s.PlayerName),
+        const std::string& name = s.PlayerName.empty() ? s.PlayerId : s.PlayerName;
+        lines.push_back({std::to_string(rank) + ". " +
+                             engine::CutToCharacters(name, PlayGamesPlatform::kMaxShownNameCharacters),
                          std::to_string(s.Score), false, own});
     }
 }
@@ -121,7 +126,7 @@ void PlayGamesPlatform::Authenticate(std::function<void(bool)> callback) {
                 r->authenticated = true;
                 r->playerId = r->settings().PlayerId;
                 r->playerName = r->settings().PlayerName;
-                DebugLog(*r, "signed in as " + r->playerName);
+                DebugLog(*r, "signed in as " + engine::LogExcerpt(r->playerName));
             } else {
                 DebugLog(*r, "sign-in failed");
             }
@@ -238,8 +243,8 @@ void PlayGamesPlatform::ShowLeaderboardUI() {
     if (runtime == nullptr || !CanShow(*runtime, "the leaderboards")) return;
     std::vector<ServicesScreen::Line> lines;
     for (const std::string& id : AllLeaderboards(*runtime)) AddBoard(lines, *runtime, id);
-    if (lines.empty()) lines.push_back({"No leaderboards yet", "", false, false});
-    ServicesScreen::Open("Leaderboards", lines);
+    if (lines.empty()) lines.push_back({StandInText("Services_NoLeaderboards", "No leaderboards yet"), "", false, false});
+    ServicesScreen::Open(StandInText("Services_Leaderboards", "Leaderboards"), lines);
 }
 
 void PlayGamesPlatform::ShowLeaderboardUI(const std::string& leaderboardId) {
@@ -261,7 +266,7 @@ void PlayGamesPlatform::ShowAchievementsUI() {
     const std::vector<ProgressEntry> progress = runtime->records().Progress(runtime->playerId);
     for (const Achievement& a : PlayerAchievements(*runtime)) {
         const int total = runtime->settings().AchievementSteps(a.id);
-        std::string value = a.completed ? "Unlocked" : Percent(a.percentCompleted);
+        std::string value = a.completed ? StandInText("Services_Unlocked", "Unlocked") : Percent(a.percentCompleted);
         if (!a.completed && total > 0) {
             std::int64_t steps = 0;
             for (const ProgressEntry& p : progress)
@@ -270,8 +275,8 @@ void PlayGamesPlatform::ShowAchievementsUI() {
         }
         lines.push_back({runtime->settings().AchievementTitle(a.id), value, false, a.completed});
     }
-    if (lines.empty()) lines.push_back({"No achievements yet", "", false, false});
-    ServicesScreen::Open("Achievements", lines);
+    if (lines.empty()) lines.push_back({StandInText("Services_NoAchievements", "No achievements yet"), "", false, false});
+    ServicesScreen::Open(StandInText("Services_Achievements", "Achievements"), lines);
 }
 
 }  // namespace platform::gameservices

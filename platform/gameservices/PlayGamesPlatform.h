@@ -45,6 +45,8 @@ public:
 
     // Longest identifier accepted; a longer or empty one makes a request fail.
     static constexpr std::size_t kMaxIdBytes = 256;
+    // A player's name as the leaderboard shows it: longer ones (a file from elsewhere) are cut.
+    static constexpr std::size_t kMaxShownNameCharacters = 24;
 
 private:
     PlayGamesPlatform() = default;

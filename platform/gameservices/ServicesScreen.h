@@ -1,8 +1,9 @@
 #pragma once
 
 // A screen of the game service drawn in the window: a canvas above the game (sorting order
-// ServicesRuntime::kScreenSortingOrder) with a backdrop that takes every touch, a title, a list of
-// lines and a close button. The leaderboard screen lists each leaderboard with its scores, the
+// ServicesRuntime::kScreenSortingOrder) with a backdrop that takes every touch, and on a panel a
+// title, a list of lines and a close button, in the look the game gives the stand-ins
+// (StandInLook) and in the player's language. The leaderboard screen lists each leaderboard with its scores, the
 // local player's marked; the achievements screen lists the achievements with their progress.
 // Opening a screen replaces the one on display; it stays across scene loads until closed.
 

@@ -1,6 +1,6 @@
 #include "platform/share/ShareSheet.h"
 
-#include <utility>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -9,36 +9,21 @@
 
 namespace platform::share {
 
-ShareSheet& ShareSheet::SetText(std::string text) {
-    text_ = std::move(text);
-    return *this;
-}
-
-ShareSheet& ShareSheet::SetSubject(std::string subject) {
-    subject_ = std::move(subject);
-    return *this;
-}
-
-ShareSheet& ShareSheet::SetCallback(Callback callback) {
-    callback_ = std::move(callback);
-    return *this;
-}
-
 void ShareSheet::Share() {
     if (!engine::World::HasCurrent()) return;
     ShareResult result = ShareResult::NotShared;
     std::string message;
     if (text_.empty()) {
-        message = "Nothing to share";
+        message = NotSharedText(true);
     } else if (text_.size() > kMaxTextBytes) {
         engine::Log("Share sheet: the text is too long to share (" + std::to_string(text_.size()) + " bytes)");
-        message = "Too long to share";
+        message = NotSharedText(false);
     } else if (engine::World::Current().backend().system().SetClipboardText(text_)) {
         result = ShareResult::Shared;
-        message = "Copied to the clipboard";
+        message = CopiedText(true);
     } else {
         engine::Log("Share sheet: the clipboard did not take the text");
-        message = "Could not copy to the clipboard";
+        message = CopiedText(false);
     }
     const std::string target = result == ShareResult::Shared ? kClipboardTarget : "";
     ShareToast::Show(message, [cb = callback_, result, target] {

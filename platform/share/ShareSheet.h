@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/share/ShareResult.h"
 
@@ -27,16 +28,31 @@ public:
     // Longest text the sheet accepts; a longer one is not shared (NotShared).
     static constexpr std::size_t kMaxTextBytes = 64u << 10;
 
-    ShareSheet& SetText(std::string text);
-    ShareSheet& SetSubject(std::string subject);
-    ShareSheet& SetCallback(Callback callback);
+    ShareSheet& SetText(std::string text) {
+        text_ = std::move(text);
+        return *this;
+    }
+    ShareSheet& SetSubject(std::string subject) {
+        subject_ = std::move(subject);
+        return *this;
+    }
+    ShareSheet& SetCallback(Callback callback) {
+        callback_ = std::move(callback);
+        return *this;
+    }
 
     const std::string& text() const { return text_; }
     const std::string& subject() const { return subject_; }
 
     // Opens the sheet. Without a running world nothing happens (and the callback never runs).
-    // An empty text is NotShared, as a sheet with nothing to share would be dismissed.
+    // An empty text is NotShared, as a sheet with nothing to share would be dismissed. (Each
+    // backend has its own: ShareSheet.cpp on the desktop, platform/web/ShareSheetWeb.cpp.)
     void Share();
+
+    // The toast's words, in the player's language: "Copied to the clipboard", "Could not copy to
+    // the clipboard", "Nothing to share", "Too long to share".
+    static std::string CopiedText(bool copied);
+    static std::string NotSharedText(bool empty);
 
 private:
     std::string text_;

@@ -67,7 +67,7 @@ public:
         if (!copied) engine::Log("Share sheet: the clipboard did not take the text");
         const ShareResult result = copied ? ShareResult::Shared : ShareResult::NotShared;
         const std::string target = copied ? ShareSheet::kClipboardTarget : "";
-        ShareToast::Show(copied ? "Copied to the clipboard" : "Could not copy to the clipboard",
+        ShareToast::Show(ShareSheet::CopiedText(copied),
                          [cb = std::move(callback), result, target] {
                              if (cb) cb(result, target);
                          });
@@ -78,27 +78,12 @@ int g_nextShare = 1;
 
 }  // namespace
 
-ShareSheet& ShareSheet::SetText(std::string text) {
-    text_ = std::move(text);
-    return *this;
-}
-
-ShareSheet& ShareSheet::SetSubject(std::string subject) {
-    subject_ = std::move(subject);
-    return *this;
-}
-
-ShareSheet& ShareSheet::SetCallback(Callback callback) {
-    callback_ = std::move(callback);
-    return *this;
-}
-
 void ShareSheet::Share() {
     if (!engine::World::HasCurrent()) return;
     if (text_.empty() || text_.size() > kMaxTextBytes) {
         if (!text_.empty())
             engine::Log("Share sheet: the text is too long to share (" + std::to_string(text_.size()) + " bytes)");
-        ShareToast::Show(text_.empty() ? "Nothing to share" : "Too long to share", [cb = callback_] {
+        ShareToast::Show(NotSharedText(text_.empty()), [cb = callback_] {
             if (cb) cb(ShareResult::NotShared, "");
         });
         return;

@@ -209,22 +209,63 @@ TEST(PatternContent, FortyOrMoreDistinctPicturesAllDrawnByTheEmojiFont) {
     TTF_Quit();
 }
 
+const char* const kLanguages[] = {"en", "es", "fr", "de", "pt"};
+
+json PhraseTable(const engine::Resources& resources, const std::string& language) {
+    return ParseResource(resources, "Localization/" + language);
+}
+
+// The code points of a UTF-8 text (the tables are valid UTF-8: the JSON parser refuses anything else).
+std::vector<std::uint32_t> Decode(const std::string& text) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        std::uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+// The "[0]", "[1]", ... markers of a text, in order, each once.
+std::set<std::string> Markers(const std::string& text) {
+    std::set<std::string> found;
+    for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+        const std::size_t end = text.find(']', at);
+        if (end != std::string::npos && end > at + 1 &&
+            text.find_first_not_of("0123456789", at + 1) == end)
+            found.insert(text.substr(at, end - at + 1));
+    }
+    return found;
+}
+
 TEST(PhraseContent, EveryTableHasExactlyTheEnglishKeysWithTheirTokens) {
     const engine::Resources resources(kResources, "");
-    const json en = ParseResource(resources, "Localization/en");
+    const json en = PhraseTable(resources, "en");
     ASSERT_TRUE(en.is_object());
 
-    // Every phrase key the game's code asks for.
+    // Every phrase key the game's code asks for, the stand-in screens' too.
     for (const char* key : {"Comment_AllLevelClear", "Comment_Charge", "Comment_ExitGame", "Comment_IsFirstLevel",
                             "Comment_LoadLevelFailed", "Comment_LoadNextLevel", "Comment_LoadPrevLevel",
                             "Comment_NotAllowNextLevel", "Comment_NotReadyAd", "Comment_Restart",
                             "Comment_ShowMore", "Comment_UnLockQueue", "Comment_Share", "Tutorial_Page1",
-                            "Tutorial_Page2", "Tutorial_Page3"})
+                            "Tutorial_Page2", "Tutorial_Page3", "Label_Tagline", "Button_WatchVideo",
+                            "Ad_VideoTitle", "Ad_Title", "Ad_WelcomeBack", "Ad_Test", "Ad_RewardIn", "Ad_Seconds",
+                            "Ad_RewardGiven", "Ad_Finished", "Services_Leaderboards", "Services_Achievements",
+                            "Services_NoScores", "Services_NoLeaderboards", "Services_NoAchievements",
+                            "Services_Unlocked"})
         EXPECT_TRUE(en.contains(key)) << key;
+    // The share text names the game and the level; the level label and the countdowns their number.
+    const std::string share = en.value("Comment_Share", "");
+    EXPECT_EQ(Markers(share), (std::set<std::string>{"[0]", "[1]"}));
+    for (const char* key : {"Label_LevelNumber", "Ad_RewardIn", "Ad_Seconds"})
+        EXPECT_EQ(Markers(en.value(key, "")), std::set<std::string>{"[0]"}) << key;
 
-    for (const char* language : {"en", "es", "fr", "de", "pt"}) {
+    for (const char* language : kLanguages) {
         SCOPED_TRACE(language);
-        const json table = ParseResource(resources, std::string("Localization/") + language);
+        const json table = PhraseTable(resources, language);
         ASSERT_TRUE(table.is_object());
         std::set<std::string> keys, english;
         for (const auto& [key, text] : table.items()) {
@@ -235,12 +276,134 @@ TEST(PhraseContent, EveryTableHasExactlyTheEnglishKeysWithTheirTokens) {
         for (const auto& [key, text] : en.items()) english.insert(key);
         for (const std::string& key : english) EXPECT_TRUE(keys.count(key)) << "missing " << key;
         for (const std::string& key : keys) EXPECT_TRUE(english.count(key)) << "not in English: " << key;
-        // The share text names the game and the level; the level label its number.
-        const std::string share = table.value("Comment_Share", "");
-        EXPECT_NE(share.find("[0]"), std::string::npos);
-        EXPECT_NE(share.find("[1]"), std::string::npos);
-        EXPECT_NE(table.value("Label_LevelNumber", "").find("[0]"), std::string::npos);
+        // A translation fills in what the English fills in, and nothing else.
+        for (const auto& [key, text] : en.items())
+            EXPECT_EQ(Markers(table.value(key, "")), Markers(text.get<std::string>())) << key;
     }
+}
+
+TEST(PhraseContent, NoTranslationIsLeftInEnglishButTheWordsThatAreTheSame) {
+    // Texts that are rightly the English ones in another language; "Ad_Seconds" is "[0] s" in every
+    // language (the symbol of the second).
+    const std::map<std::string, std::set<std::string>> same = {
+        {"fr", {"Button_OK", "Button_Options", "Title_Options", "Label_Vibration", "Ad_Seconds"}},
+        {"de", {"Button_OK", "Button_Feedback", "Label_Vibration", "Label_Level", "Label_LevelNumber", "Ad_Seconds"}},
+        {"es", {"Button_No", "Ad_Seconds"}},
+        {"pt", {"Button_OK", "Ad_Seconds"}},
+    };
+    const engine::Resources resources(kResources, "");
+    const json en = PhraseTable(resources, "en");
+    for (const auto& [language, allowed] : same) {
+        SCOPED_TRACE(language);
+        const json table = PhraseTable(resources, language);
+        for (const auto& [key, text] : en.items()) {
+            const bool isEnglish = table.value(key, "") == text.get<std::string>();
+            if (allowed.count(key)) {
+                EXPECT_TRUE(isEnglish) << key << " is translated now: take it off the list";
+            } else {
+                EXPECT_FALSE(isEnglish) << key << " is still the English text";
+            }
+        }
+    }
+}
+
+TEST(PhraseContent, FrenchKeepsEveryDoubleMarkOnItsWordWithANoBreakSpace) {
+    constexpr std::uint32_t kSpace = 0x20, kNoBreak = 0xA0, kNarrowNoBreak = 0x202F;
+    const std::set<std::uint32_t> spaces = {kSpace, '\t', kNoBreak, kNarrowNoBreak, 0x2009};
+    const engine::Resources resources(kResources, "");
+    const json fr = PhraseTable(resources, "fr");
+    ASSERT_TRUE(fr.is_object());
+    for (const auto& [key, value] : fr.items()) {
+        SCOPED_TRACE(key);
+        const std::vector<std::uint32_t> text = Decode(value.get<std::string>());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const std::uint32_t c = text[i];
+            const bool mark = c == '?' || c == '!' || c == ';' || c == ':';
+            if (mark && i > 0) {
+                const std::uint32_t before = text[i - 1];
+                // The desktop entry's keywords are a list that ";" ends each item of.
+                if (c == ';' && key == "App_Keywords") continue;
+                // "?!" and the like: the space stands before the first mark only.
+                if (before == '?' || before == '!') continue;
+                const std::uint32_t wanted = c == ':' ? kNoBreak : kNarrowNoBreak;
+                EXPECT_EQ(before, wanted) << "U+" << std::hex << before << " before '" << static_cast<char>(c)
+                                          << "' at " << std::dec << i;
+            }
+            if (c == 0xAB && i + 1 < text.size()) {  // «
+                EXPECT_TRUE(text[i + 1] == kNoBreak || text[i + 1] == kNarrowNoBreak) << "after « at " << i;
+            }
+            if (c == 0xBB && i > 0) {  // »
+                EXPECT_TRUE(text[i - 1] == kNoBreak || text[i - 1] == kNarrowNoBreak) << "before » at " << i;
+            }
+            if (c == kSpace && i + 1 < text.size()) {
+                EXPECT_FALSE(spaces.count(text[i + 1])) << "two spaces at " << i;
+            }
+        }
+    }
+
+    // The text renderer wraps at ordinary spaces only: a mark after a no-break space goes to the
+    // next line with its word, where after an ordinary space it would stand there alone.
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont((std::string(LUMIQ_FONT_DIR) + "/NotoSans-Regular.ttf").c_str(), 54);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    const auto width = [&](const char* text) {
+        int w = 0;
+        EXPECT_EQ(TTF_SizeUTF8(font, text, &w, nullptr), 0);
+        return w;
+    };
+    // How many lines the text takes at the width of "une case de plus " (the renderer counts the
+    // space a line ends on), and how far the last one's ink reaches.
+    struct Wrapped {
+        int lines = 0;
+        int lastInk = 0;
+    };
+    const auto wrap = [&](const std::string& text) {
+        Wrapped out;
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{0, 0, 0, 255},
+                                                            static_cast<Uint32>(width("une case de plus ") + 1));
+        EXPECT_NE(drawn, nullptr) << TTF_GetError();
+        if (drawn == nullptr) return out;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+        const int skip = TTF_FontLineSkip(font);
+        out.lines = (argb->h + skip / 2) / skip;
+        for (int y = (out.lines - 1) * skip; y < argb->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                     y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                if ((row[x] >> 24) > 64) out.lastInk = std::max(out.lastInk, x + 1);
+        }
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(drawn);
+        return out;
+    };
+    const Wrapped plain = wrap("une case de plus ?");
+    EXPECT_EQ(plain.lines, 2);
+    EXPECT_LE(plain.lastInk, width("?")) << "an ordinary space leaves the mark alone at this width";
+    const Wrapped kept = wrap("une case de plus\u202F?");
+    EXPECT_EQ(kept.lines, 2);
+    EXPECT_GT(kept.lastInk, width("plus")) << "the mark goes down with its word";
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+TEST(PhraseContent, EveryLetterOfEveryTableIsDrawnByTheTextFonts) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    const engine::Resources resources(kResources, "");
+    for (const char* face : {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"}) {
+        SCOPED_TRACE(face);
+        TTF_Font* font = TTF_OpenFont((std::string(LUMIQ_FONT_DIR) + "/" + face).c_str(), 40);
+        ASSERT_NE(font, nullptr) << TTF_GetError();
+        for (const char* language : kLanguages) {
+            const json table = PhraseTable(resources, language);
+            std::set<std::uint32_t> letters;
+            for (const auto& [key, text] : table.items())
+                for (std::uint32_t c : Decode(text.get<std::string>())) letters.insert(c);
+            for (std::uint32_t c : letters)
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << language << ": U+" << std::hex << c;
+        }
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
 }
 
 TEST(ArtContent, EverySvgDecodesToAVisiblePictureWithinWhatTheRasterizerDraws) {

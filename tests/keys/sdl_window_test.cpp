@@ -12,6 +12,7 @@
 
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/input/Input.h"
+#include "engine/log/Log.h"
 #include "engine/system/SystemServices.h"
 
 namespace {
@@ -20,12 +21,12 @@ using engine::KeyCode;
 
 class SdlWindow : public ::testing::Test {
 protected:
-    void Open(bool fullscreen) {
+    void Open(bool fullscreen, int width = 500, int height = 800) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::SdlBackendOptions options;
-        options.width = 500;
-        options.height = 800;
+        options.width = width;
+        options.height = height;
         options.fullscreen = fullscreen;
         backend = std::make_unique<engine::SdlBackend>(options);
         ASSERT_TRUE(backend->ok());
@@ -146,6 +147,17 @@ TEST(SdlWithoutDisplay, AWindowedStartIsRefusedUnlessDrawingOffScreenWasAskedFor
         else
             unsetenv(s.name);
     }
+}
+
+// A remembered size no screen can show (16384 x 16384 took 1.9 GB and never drew) opens at the
+// largest size there is, in the shape the player had.
+TEST_F(SdlWindow, ASizeNoScreenCanShowOpensFittedToTheLargest) {
+    engine::LogCapture log;
+    Open(false, 16384, 8192);
+    ExpectRemembered(4096, 2048, false);
+    ASSERT_EQ(log.Lines().size(), 2u) << "the renderer's line and the fitting's";
+    EXPECT_NE(log.Lines()[0].find("16384 x 8192 is larger than the off-screen limit"), std::string::npos)
+        << log.Lines()[0];
 }
 
 }  // namespace

@@ -77,4 +77,37 @@ TEST(WindowState, AFullDiskKeepsTheSizeRememberedBefore) {
     EXPECT_EQ(back->height, 900);
 }
 
+// A size this machine's screens cannot show is fitted to the largest one, in the same shape.
+TEST(WindowState, ASizeLargerThanTheDisplayFitsItKeepingItsShape) {
+    struct Case {
+        WindowState asked;
+        int maxWidth, maxHeight;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{.width = 540, .height = 960}, 1920, 1080, 540, 960},            // fits: unchanged
+        {{.width = 540, .height = 2160}, 1920, 1080, 270, 1080},          // too tall
+        {{.width = 16384, .height = 16384}, 1920, 1080, 1080, 1080},      // both ways
+        {{.width = 16384, .height = 64}, 1920, 1080, 1920, 64},           // never under the smallest window
+        {{.width = 800, .height = 600, .fullscreen = true}, 640, 480, 640, 480},
+    };
+    for (const Case& c : cases) {
+        const WindowState fitted = c.asked.FitTo(c.maxWidth, c.maxHeight);
+        EXPECT_EQ(fitted.width, c.width) << c.asked.width << " x " << c.asked.height;
+        EXPECT_EQ(fitted.height, c.height) << c.asked.width << " x " << c.asked.height;
+        EXPECT_EQ(fitted.fullscreen, c.asked.fullscreen);
+    }
+}
+
+// A file far larger than three fields is not read at all.
+TEST(WindowState, AnOversizedFileIsNotRead) {
+    engine::testing::TempDir dir;
+    dir.Write(WindowState::kFileName, "{\"width\": 540, \"height\": 960, \"pad\": \"" +
+                                          std::string(WindowState::kMaxFileBytes, 'x') + "\"}");
+    engine::LogCapture log;
+    EXPECT_FALSE(WindowState::Load(engine::Storage(dir.str())).has_value());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("window.json"), std::string::npos) << log.Lines()[0];
+}
+
 }  // namespace

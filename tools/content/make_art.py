@@ -67,6 +67,18 @@ def tray_bar():
     return svg(840, 150, "\n".join(body), "The tray: a rounded bar with a lip, drawn white so the theme can tint it.")
 
 
+def tray_warning():
+    # Laid over the tray's bar when it is nearly full: the bar's outline as a bright rim around a
+    # faint wash, white, tinted warm red by the game and pulsed.
+    body = ['  <rect x="4" y="4" width="832" height="142" rx="50" ry="50" fill="#ffffff" fill-opacity="0.28"/>',
+            '  <rect x="8" y="8" width="824" height="134" rx="46" ry="46" fill="none" stroke="#ffffff" '
+            'stroke-width="8"/>',
+            '  <rect x="18" y="18" width="804" height="114" rx="38" ry="38" fill="none" stroke="#ffffff" '
+            'stroke-opacity="0.45" stroke-width="6"/>']
+    return svg(840, 150, "\n".join(body), "The tray's warning rim (the bar's outline and a faint wash); white, tinted "
+               "and pulsed by the game while the tray is nearly full.")
+
+
 def tray_slot():
     body = [defs(vgrad("shade", "#000000", "#000000", 0.22, 0.0)),
             '  <rect x="6" y="6" width="116" height="116" rx="22" ry="22" fill="#000000" fill-opacity="0.10"/>',
@@ -157,9 +169,13 @@ def panel():
 # that the corners and the lip keep their shape (a picture is stretched to its rectangle).
 PANELS = {
     "panel_options": (900, 1010, "the options popup"),
-    "panel_level_clear": (900, 1100, "the level-cleared popup"),
-    "panel_game_over": (900, 890, "the game-over popup"),
+    "panel_level_clear": (900, 1190, "the level-cleared popup"),
+    "panel_game_over": (900, 980, "the game-over popup"),
     "panel_banner": (1000, 240, "the cross-promotion banner's card"),
+    "dialog_panel": (900, 620, "a one-button dialog"),
+    "dialog_panel_double": (900, 840, "a two-button dialog (its buttons one above the other)"),
+    "panel_screen": (920, 1500, "a stand-in screen of the platform (the leaderboard)"),
+    "panel_video": (960, 540, "the place of a video on the video ad's stand-in screen"),
 }
 
 
@@ -171,17 +187,6 @@ def sized_panel(canvas_w, canvas_h, what):
             '  <rect x="0" y="0" width="%d" height="%d" rx="%d" ry="%d" fill="#ffffff"/>' % (w, h - lip, r, r)]
     return svg(w, h, "\n".join(body), "The panel of %s (%d x %d on the canvas), with a slight lip; white, tinted "
                "by the theme." % (what, canvas_w, canvas_h))
-
-
-def dialog_panel():
-    # 900 x 640 on the canvas, drawn at half size.
-    body = [defs(vgrad("lip", "#e6e1d8", "#d2cabb"), vgrad("face", "#ffffff", "#f7f7f7")),
-            '  <rect x="2" y="12" width="446" height="306" rx="34" ry="34" fill="url(#lip)"/>',
-            '  <rect x="2" y="2" width="446" height="306" rx="34" ry="34" fill="url(#face)"/>',
-            '  <rect x="10" y="10" width="430" height="290" rx="27" ry="27" fill="none" stroke="#000000" '
-            'stroke-opacity="0.06" stroke-width="2.5"/>']
-    return svg(450, 320, "\n".join(body),
-               "A dialog card (900 x 640 on the canvas) with a lip and a faint inner line; white, tinted by the theme.")
 
 
 def toggle_track():
@@ -327,6 +332,10 @@ def icons(c):
         stroke("M 66 40 V 26 H 28 V 102 H 66 V 88", c, 10),
         stroke("M 52 64 H 106", c, 11),
         arrowhead(108, 64, 0, 20, c, 11)])
+    # Video: a screen with a play triangle.
+    out["video"] = "\n".join([
+        '  <rect x="16" y="30" width="96" height="70" rx="16" ry="16" fill="none" stroke="%s" stroke-width="11"/>' % c,
+        fill("M 54 48 L 54 82 L 82 65 Z", c, ' stroke="%s" stroke-width="6" stroke-linejoin="round"' % c)])
     # Home: a house.
     out["home"] = "\n".join([
         stroke("M 22 62 L 64 26 L 106 62", c, 12),
@@ -411,6 +420,28 @@ def confetti(shape):
     return svg(64, 64, "\n".join(body), "Confetti: a triangle, white with a shaded half, tinted when thrown.")
 
 
+def sparkle():
+    # A four-pointed twinkle with curved sides and a round heart.
+    d = ("M 32 2 C 35 22 42 29 62 32 C 42 35 35 42 32 62 C 29 42 22 35 2 32 C 22 29 29 22 32 2 Z")
+    body = [fill(d, "#ffffff"), '  <circle cx="32" cy="32" r="7" fill="#ffffff"/>']
+    return svg(64, 64, "\n".join(body), "A sparkle of the match burst: a four-pointed twinkle, white, tinted when thrown.")
+
+
+def flash():
+    body = ['  <defs>\n    <radialGradient id="glow" cx="64" cy="64" r="64" gradientUnits="userSpaceOnUse">'
+            '<stop offset="0" stop-color="#ffffff" stop-opacity="1"/>'
+            '<stop offset="0.35" stop-color="#ffffff" stop-opacity="0.85"/>'
+            '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>\n  </defs>',
+            '  <circle cx="64" cy="64" r="64" fill="url(#glow)"/>']
+    return svg(128, 128, "\n".join(body), "The flash of a match: a white glow fading to nothing at its edge.")
+
+
+def ring():
+    body = ['  <circle cx="64" cy="64" r="54" fill="none" stroke="#ffffff" stroke-opacity="0.35" stroke-width="16"/>',
+            '  <circle cx="64" cy="64" r="54" fill="none" stroke="#ffffff" stroke-width="6"/>']
+    return svg(128, 128, "\n".join(body), "The ring that spreads from a match: a white ring with a soft edge, tinted.")
+
+
 def shard(points, comment):
     """A broken piece of a tile: the face colour over a strip of its thickness."""
     d = "M " + " L ".join("%s %s" % p for p in points) + " Z"
@@ -434,6 +465,7 @@ def pictures():
                                                 "shade that sinks the tile into the background.")
     p["tray_bar"] = tray_bar()
     p["tray_slot"] = tray_slot()
+    p["tray_warning"] = tray_warning()
     p["slot_lock"] = slot_lock()
     for dark in (False, True):
         theme = "dark" if dark else "light"
@@ -446,7 +478,6 @@ def pictures():
     p["panel"] = panel()
     for name, (w, h, what) in PANELS.items():
         p[name] = sized_panel(w, h, what)
-    p["dialog_panel"] = dialog_panel()
     p["toggle_track"] = toggle_track()
     p["toggle_knob"] = toggle_knob()
     for colour_name, colour in (("white", WHITE), ("dark", INK)):
@@ -461,6 +492,9 @@ def pictures():
     p["star_white"] = star_piece("#ffffff", "#eeeeee", "#d2d2d2", "A white star, tinted when thrown.")
     for shape in ("square", "circle", "ribbon", "triangle"):
         p["confetti_" + shape] = confetti(shape)
+    p["sparkle"] = sparkle()
+    p["flash"] = flash()
+    p["ring"] = ring()
     p["shard_1"] = shard([(6, 10), (40, 4), (52, 26), (24, 44)], "A broken piece of a tile.")
     p["shard_2"] = shard([(10, 18), (30, 6), (58, 20), (48, 46), (16, 40)], "A broken piece of a tile.")
     p["shard_3"] = shard([(20, 6), (44, 14), (34, 50), (8, 36)], "A broken piece of a tile.")

@@ -11,9 +11,15 @@
 // over before each picture. The clock is a fixed 1/60 s step, so a run takes as long as drawing
 // the frames does and the pictures come out the same every time (the deal is seeded).
 //
+// Besides every screen it stops at the moments of play: a take one frame into its flight, a set's
+// burst near its peak and a streak's, the Shuffle's turn halfway, the tray's warning, the
+// confetti of a cleared level, and every dialog it can open (tools/shots/moments.sh keeps those
+// for docs/screenshots/moments).
+//
 // Files: DIR/<theme>-<nn>-<screen>.png, numbered in the order they were taken.
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -29,6 +35,8 @@
 #include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Controllers/PlayController.h"
 #include "GameData/Scripts/InGame/Board.h"
+#include "GameData/Scripts/InGame/MatchBurst.h"
+#include "GameData/Scripts/Managers/OptionManager.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "GameData/Scripts/Managers/LevelManager.h"
@@ -177,6 +185,24 @@ void Take(Lumiq::Tile* tile) {
     board->UnSelectTile();
 }
 
+// Free board tiles of a pattern, in the board's order.
+std::vector<Lumiq::Tile*> FreeOf(int pattern) {
+    std::vector<Lumiq::Tile*> tiles;
+    for (Lumiq::Tile* t : FreeBoardTiles())
+        if (t->PatternIndex == pattern) tiles.push_back(t);
+    return tiles;
+}
+
+// The free tile farthest from the tray: its flight crosses the most of the board.
+Lumiq::Tile* HighestFreeTile() {
+    Lumiq::Tile* best = nullptr;
+    for (Lumiq::Tile* t : FreeBoardTiles())
+        if (!best || t->Y() > best->Y()) best = t;
+    return best;
+}
+
+bool BurstShown() { return engine::World::Current().FindObjectOfType<Lumiq::MatchBurst>() != nullptr; }
+
 int TrayCount(int pattern) {
     int n = 0;
     Lumiq::SelectQueueGroup* tray = Lumiq::PlayController::Instance()->QueueGroup();
@@ -308,17 +334,28 @@ void ShootTheme(const Settings& settings, bool dark) {
         s.Shot("play-level1-tutorial");
 
         Lumiq::PlayController* play = Lumiq::PlayController::Instance();
-        play->DoRestart();
-        s.RunUntil(DialogShown, 2.0);
-        s.Advance(0.2);
-        s.Shot("dialog-Comment_Restart");
-        CloseDialog(s);
-        play->DoPrevLevel();
-        s.RunUntil(DialogShown, 2.0);
-        s.Advance(0.2);
-        s.Shot("dialog-Comment_IsFirstLevel");
-        CloseDialog(s);
+        auto dialog = [&](const std::string& key, const std::function<void()>& open) {
+            open();
+            if (!s.RunUntil(DialogShown, 2.0)) s.Fail("no dialog " + key);
+            s.Advance(0.2);
+            s.Shot("dialog-" + key);
+            CloseDialog(s);
+        };
+        dialog("Comment_Restart", [play] { play->DoRestart(); });
+        dialog("Comment_IsFirstLevel", [play] { play->DoPrevLevel(); });
+        dialog("Comment_NotAllowNextLevel", [play] { play->DoNextLevel(); });
+        // An item with none left offers a video.
+        Lumiq::OptionManager* options = Lumiq::OptionManager::Instance();
+        const int undos = options->UndoCount();
+        options->SetUndoCount(0);
+        dialog("Comment_Charge", [play] { play->DoUndo(); });
+        options->SetUndoCount(undos);
         ShootOptions(s, "options-from-play");
+        Lumiq::OptionController::Instance()->Open();
+        s.Advance(1.0);
+        dialog("Comment_ExitGame", [] { Lumiq::OptionController::Instance()->DoExit(); });
+        Lumiq::OptionController::Instance()->DoClose();
+        s.RunUntil([] { return !Lumiq::OptionController::Instance()->IsOpen(); }, 3.0);
 
         // A rewarded video halfway through its countdown, and the leaderboard screen.
         Lumiq::AdManager::Instance()->ShowRewardAd("Undo");
@@ -337,21 +374,37 @@ void ShootTheme(const Settings& settings, bool dark) {
             if (platform::gameservices::ServicesScreen* screen = runtime->Screen()) screen->Close();
         s.Advance(0.5);
 
-        // Clear level 1: a couple of takes for the tray picture, then the rest.
-        for (int i = 0; i < 2; ++i) {
-            Take(ClearingChoice());
-            s.Advance(0.5);
+        // Level 1 deals two pictures, six tiles each: two of each in the tray, then the third of
+        // one and, a moment later, of the other: a set, and a streak.
+        const int first = FreeBoardTiles().empty() ? 0 : FreeBoardTiles().front()->PatternIndex;
+        int second = -1;
+        for (Lumiq::Tile* t : FreeBoardTiles())
+            if (t->PatternIndex != first) second = t->PatternIndex;
+        for (int pattern : {first, first, second, second}) {
+            const auto tiles = FreeOf(pattern);
+            if (!tiles.empty()) Take(tiles.front());
+            s.Advance(0.4);
         }
-        if (Lumiq::Tile* odd = LosingChoice()) Take(odd);
-        s.Advance(0.6);
         s.Shot("play-level1-tray");
+        if (const auto tiles = FreeOf(first); !tiles.empty()) Take(tiles.front());
+        if (!s.RunUntil(BurstShown, 1.0)) s.Fail("no burst after a set");
+        s.Advance(0.09);
+        s.Shot("triple");
+        // The second set leaves within a second of the first: a streak, with its badge.
+        if (const auto tiles = FreeOf(second); !tiles.empty()) Take(tiles.front());
+        if (!s.RunUntil([&] { return world.FindObjectsOfType<Lumiq::MatchBurst>().size() >= 2; }, 1.0))
+            s.Fail("no second burst");
+        s.Advance(0.06);
+        s.Shot("streak");
         while (InPlay()) {
             Lumiq::Tile* tile = ClearingChoice();
             if (!tile) break;
             Take(tile);
-            s.Advance(0.4);
+            s.Advance(0.3);
         }
-        s.Advance(1.3);  // the celebration grows; the popup opens 1.7 s after the clear
+        s.Advance(0.4);  // the confetti is spread over the screen
+        s.Shot("win-burst");
+        s.Advance(0.9);  // the celebration grows; the popup opens 1.7 s after the clear
         s.Shot("play-level1-celebration");
         Lumiq::LevelClearController* clear = Lumiq::LevelClearController::Instance();
         if (!s.RunUntil([clear] { return clear->paddingArea->transform()->localScale().x > 0.999f; }, 5.0))
@@ -359,28 +412,41 @@ void ShootTheme(const Settings& settings, bool dark) {
         s.Advance(0.8);
         s.Shot("level-cleared");
 
-        // Level 2, then the largest level, lost on purpose: the extra-slot offer, the tumble and
-        // the game-over popup.
+        // Level 2: a take in flight over the board, a streak, and the Shuffle's turn.
         clear->DoNext();
         if (!s.RunUntil(InPlay, 10.0)) s.Fail("level 2 never came into play");
         s.Advance(1.0);
         s.Shot("play-level2");
+        Take(HighestFreeTile());
+        s.Shot("take");  // one frame into its flight
+        s.Advance(0.5);
+        play->DoShuffle();
+        s.Advance(0.2);
+        s.Shot("shuffle");
+        s.Advance(0.6);
 
+        // The largest level, lost on purpose: the tray's warning, the extra-slot offer, the
+        // tumble and the game-over popup.
         Lumiq::LevelManager::Instance()->SelectedLevel = LargestLevel();
         Lumiq::PlayController::Instance()->DoRetryLevel();
         if (!s.RunUntil([] { return !InPlay(); }, 2.0)) s.Fail("the level did not start loading");
         if (!s.RunUntil(InPlay, 10.0)) s.Fail("the largest level never came into play");
         s.Advance(1.0);
         s.Shot("play-level" + std::to_string(Lumiq::LevelManager::Instance()->SelectedLevel) + "-largest");
-        s.Advance(2.0);
-        s.Shot("play-largest-later");
 
+        bool warned = false;
         while (InPlay() && !Lumiq::MessageController::Instance()->IsOpen()) {
             Lumiq::Tile* tile = LosingChoice();
             if (!tile) break;
             Take(tile);
             s.Advance(0.45);
+            if (!warned && Lumiq::PlayController::Instance()->QueueGroup()->IsWarning()) {
+                s.Advance(0.1);
+                s.Shot("tray-warning");
+                warned = true;
+            }
         }
+        if (!warned) s.Fail("the tray never warned");
         if (s.RunUntil(DialogShown, 2.0)) {
             s.Advance(0.2);
             s.Shot("dialog-Comment_UnLockQueue");

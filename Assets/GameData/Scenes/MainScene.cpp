@@ -11,6 +11,8 @@
 #include "GameData/Scripts/UI/Shortcuts/KeyShortcut.h"
 #include "GameData/Scripts/UI/Title/TitleBase.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Lumiq::Scenes {
 
@@ -28,6 +30,16 @@ void BuildMainScene() {
 
     ImageButton* start = MakePillButton(canvas->transform(), "Start", "Button_Start", {0.5f, 0.5f}, {0.0f, -210.0f},
                                         {570.0f, 190.0f}, true);
+    // "Start" over the number of the level it opens.
+    if (auto* label = start->transform()->Find("Label")) {
+        auto* rect = label->gameObject()->GetComponent<engine::RectTransform>();
+        rect->SetAnchoredPosition({0.0f, 34.0f});
+        rect->SetSizeDelta({480.0f, 100.0f});
+        label->gameObject()->GetComponent<engine::Text>()->SetFontSize(68.0f);
+    }
+    menu->levelLabel = MakeLabel(start->transform(), "Level", "", "", 42.0f, {0.5f, 0.5f}, {0.0f, -36.0f},
+                                 {480.0f, 60.0f}, engine::FontStyle::Bold, engine::TextAlign::MiddleCenter, false);
+    menu->levelLabel->SetColor(engine::Color::White().WithAlpha(0.9f));
     start->onClick().Add(Bind(menu, &MainMenuController::DoStart));
     KeyShortcut::Add(start, ShortcutAction::Confirm);
     ImageButton* options = MakeIconButton(canvas->transform(), "Options", "options", {0.5f, 0.5f}, {-140.0f, -470.0f},

@@ -15,6 +15,8 @@
 #include "GameData/Scripts/InGame/CameraSize.h"
 #include "GameData/Scripts/InGame/ClearElement.h"
 #include "GameData/Scripts/InGame/ClearEvent.h"
+#include "GameData/Scripts/InGame/ComboCue.h"
+#include "GameData/Scripts/InGame/ConfettiBurst.h"
 #include "GameData/Scripts/InGame/ItemCount.h"
 #include "GameData/Scripts/InGame/SelectQueue.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
@@ -45,6 +47,10 @@ constexpr int kOrdinarySlots = 7;
 constexpr float kSlotSize = 0.95f;      // world units; the tiles stand at this scale in the tray
 constexpr float kTrayY = -6.2f;         // below every shipped board (boards stand above y = -4)
 constexpr int kPopupCanvasOrder = 400;
+// The confetti falls over the level-cleared popup (and under the options and the transition).
+constexpr int kConfettiCanvasOrder = 450;
+constexpr int kConfettiPieces = 72;
+constexpr engine::Color kAccent = engine::Color::Hex(0xE8684A);  // the coral of the main actions and badges
 
 SelectQueueGroup* BuildTray(engine::Transform* parent) {
     GameObject* trayObject = GameObject::Create("Tray", parent);
@@ -60,6 +66,14 @@ SelectQueueGroup* BuildTray(engine::Transform* parent) {
     barRenderer->SetSortingOrder(2);
     barRenderer->SetSprite(Art("tray_bar"));
     bar->AddComponent<SpriteClearColor>(true);
+    // The warning rim lies on the bar, under the slots.
+    GameObject* rim = GameObject::Create("Warning", trayObject->transform());
+    auto* rimRenderer = rim->AddComponent<engine::SpriteRenderer>();
+    rimRenderer->SetSize(barRenderer->size());
+    rimRenderer->SetSortingOrder(3);
+    rimRenderer->SetSprite(Art("tray_warning"));
+    rimRenderer->SetColor(SelectQueueGroup::kWarningColor.WithAlpha(0.0f));
+    tray->warning = rimRenderer;
 
     for (int i = 0; i < slots; ++i) {
         GameObject* slotObject = GameObject::Create("Slot_" + std::to_string(i), trayObject->transform());
@@ -87,7 +101,7 @@ ItemCount* MakeItemButton(engine::Transform* canvas, const std::string& name, co
     button->onClick().Add(Bind(play, handler));
     // The count badge at the button's upper right.
     engine::Image* badge = MakeImage(button->transform(), "Count", Art("toggle_knob"), {1.0f, 1.0f}, {-22.0f, -22.0f},
-                                     {84.0f, 84.0f}, engine::Color::Hex(0xE8684A));
+                                     {84.0f, 84.0f}, kAccent);
     badge->SetRaycastTarget(false);
     auto* counter = badge->gameObject()->AddComponent<ItemCount>();
     engine::Text* text = MakeLabel(badge->transform(), "Text", "", "", 44.0f, {0.5f, 0.5f}, {0.0f, 2.0f},
@@ -142,6 +156,44 @@ ClearEvent* BuildCelebration(engine::Transform* canvas) {
     return area->gameObject()->AddComponent<ClearEvent>();
 }
 
+// The confetti: paper squares, discs, triangles and ribbons in the game's colours, on a canvas of
+// their own over the popups.
+ConfettiBurst* BuildConfetti() {
+    GameObject* canvas = MakeCanvas("Confetti", kConfettiCanvasOrder);
+    canvas->SetActive(false);  // woken once its pieces are in place
+    auto* burst = canvas->AddComponent<ConfettiBurst>();
+    const std::shared_ptr<const engine::Sprite> shapes[] = {Art("confetti_square"), Art("confetti_circle"),
+                                                            Art("confetti_triangle"), Art("confetti_ribbon")};
+    for (int n = 0; n < kConfettiPieces; ++n) {
+        const int shape = n % 4;
+        const float size = 46.0f + static_cast<float>((n * 29) % 26);
+        engine::Image* piece =
+            MakeImage(canvas->transform(), "Piece" + std::to_string(n), shapes[shape], {0.0f, 0.0f}, {0.0f, 0.0f},
+                      shape == 3 ? Vector2{size * 0.55f, size * 1.1f} : Vector2{size, size});
+        piece->SetRaycastTarget(false);
+        burst->pieces.emplace_back(piece);
+    }
+    burst->colors = {engine::Color::Hex(0xE8684A), engine::Color::Hex(0x3FA7A0), engine::Color::Hex(0xFFC83D),
+                     engine::Color::Hex(0x8E6CCF), engine::Color::Hex(0xF47FA4), engine::Color::Hex(0x4F9BE8),
+                     engine::Color::Hex(0x7CC26B)};
+    return burst;
+}
+
+// The streak badge: a coral disc with "×2" in white, over the place a set left.
+ComboCue* BuildComboCue(engine::Transform* canvas) {
+    engine::RectTransform* rect = MakeRect(canvas, "Streak", {0.0f, 0.0f}, {0.0f, 0.0f}, {150.0f, 150.0f});
+    auto* cue = rect->gameObject()->AddComponent<ComboCue>();
+    cue->group = rect->gameObject()->AddComponent<engine::CanvasGroup>();
+    cue->group->SetBlocksRaycasts(false);
+    engine::Image* disc = MakeImage(rect->transform(), "Badge", Art("toggle_knob"), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                    {150.0f, 150.0f}, kAccent);
+    disc->SetRaycastTarget(false);
+    cue->label = MakeLabel(rect->transform(), "Text", "", "", 66.0f, {0.5f, 0.5f}, {0.0f, 6.0f}, {150.0f, 110.0f},
+                           engine::FontStyle::Bold, engine::TextAlign::MiddleCenter, false);
+    cue->label->SetColor(engine::Color::White());
+    return cue;
+}
+
 // The level-cleared and game-over popups share their look: backdrop, panel, title, buttons. The
 // title stands on the panel's top edge and belongs to the panel, so it grows in and shrinks away
 // with it (its tile keeps popping while the popup is closed, unseen at scale 0). Title and panel
@@ -151,7 +203,7 @@ Popup* BuildResultPopup(const std::string& name, const std::string& titleKey, bo
     constexpr float kTitleWidth = 760.0f;
     constexpr float kTitleGap = 30.0f;
     constexpr float kButtonPitch = 215.0f;
-    const float panelHeight = withNext ? 1100.0f : 890.0f;
+    const float panelHeight = withNext ? 1190.0f : 980.0f;
     const float titleHeight = kTitleWidth * 0.42f;
     // Centre of the panel so that title, gap and panel are centred as one block.
     const float panelY = -(titleHeight + kTitleGap) * 0.5f;
@@ -166,15 +218,24 @@ Popup* BuildResultPopup(const std::string& name, const std::string& titleKey, bo
     popup->paddingArea = panel->gameObject()->GetComponent<engine::RectTransform>();
     engine::Transform* p = panel->transform();
     popup->title = MakeTitle(p, {0.5f, 1.0f}, {0.0f, kTitleGap + titleHeight * 0.5f}, kTitleWidth);
-    MakeLabel(p, "Heading", titleKey, "", 88.0f, {0.5f, 1.0f}, {0.0f, -120.0f}, {820.0f, 130.0f});
+    auto enter = [&](engine::Component* part, float from) {
+        popup->entrance.push_back({part->gameObject()->template GetComponent<engine::RectTransform>(), from});
+    };
+    enter(MakeLabel(p, "Heading", titleKey, "", 88.0f, {0.5f, 1.0f}, {0.0f, -115.0f}, {820.0f, 130.0f}), 0.5f);
+    // The level played, in the accent colour under the heading.
+    engine::Text* level = MakeLabel(p, "Level", "", "", 62.0f, {0.5f, 1.0f}, {0.0f, -220.0f}, {700.0f, 90.0f},
+                                    engine::FontStyle::Bold, engine::TextAlign::MiddleCenter, false);
+    level->SetColor(kAccent);
+    popup->levelLabel = level;
+    enter(level, 0.0f);
 
     const Vector2 pill{540.0f, 180.0f};
-    float y = -310.0f;
+    float y = -390.0f;
     if constexpr (requires { &Popup::DoNext; }) {
         if (withNext) {
-            KeyShortcut::Add(MakePillButton(p, "Next", "Button_Next", {0.5f, 1.0f}, {0.0f, y}, pill, true),
-                             ShortcutAction::Confirm)
-                ->onClick().Add(Bind(popup, &Popup::DoNext));
+            ImageButton* next = MakePillButton(p, "Next", "Button_Next", {0.5f, 1.0f}, {0.0f, y}, pill, true);
+            KeyShortcut::Add(next, ShortcutAction::Confirm)->onClick().Add(Bind(popup, &Popup::DoNext));
+            enter(next, 0.6f);
             y -= kButtonPitch;
         }
     }
@@ -182,10 +243,12 @@ Popup* BuildResultPopup(const std::string& name, const std::string& titleKey, bo
     ImageButton* retry = MakePillButton(p, "Retry", "Button_Retry", {0.5f, 1.0f}, {0.0f, y}, pill, !withNext);
     retry->onClick().Add(Bind(popup, &Popup::DoRetry));
     if (!withNext) KeyShortcut::Add(retry, ShortcutAction::Confirm);
+    enter(retry, 0.6f);
     y -= kButtonPitch;
     // Neither popup has a close button: Esc goes home, as the home button does.
-    KeyShortcut::Add(MakePillButton(p, "Exit", "Button_Home", {0.5f, 1.0f}, {0.0f, y}, pill), ShortcutAction::Back)
-        ->onClick().Add(Bind(popup, &Popup::DoExit));
+    ImageButton* home = MakePillButton(p, "Exit", "Button_Home", {0.5f, 1.0f}, {0.0f, y}, pill);
+    KeyShortcut::Add(home, ShortcutAction::Back)->onClick().Add(Bind(popup, &Popup::DoExit));
+    enter(home, 0.6f);
     y -= kButtonPitch - 15.0f;
     const struct {
         const char* name;
@@ -195,7 +258,9 @@ Popup* BuildResultPopup(const std::string& name, const std::string& titleKey, bo
                    {"More", "more", &Popup::DoMore}};
     float x = -220.0f;
     for (const auto& a : actions) {
-        MakeIconButton(p, a.name, a.glyph, {0.5f, 1.0f}, {x, y}, 150.0f)->onClick().Add(Bind(popup, a.handler));
+        ImageButton* b = MakeIconButton(p, a.name, a.glyph, {0.5f, 1.0f}, {x, y}, 150.0f);
+        b->onClick().Add(Bind(popup, a.handler));
+        enter(b, 0.6f);
         x += 220.0f;
     }
     return popup;
@@ -240,6 +305,8 @@ void BuildPlayScene() {
     ItemCount* shuffle = MakeItemButton(c, "Shuffle", "shuffle", {170.0f, 150.0f}, play, &PlayController::DoShuffle);
     TutorialController* tutorial = BuildTutorial(c);
     ClearEvent* celebration = BuildCelebration(c);
+    ComboCue* streak = BuildComboCue(c);
+    ConfettiBurst* confetti = BuildConfetti();
 
     auto* levelClear = BuildResultPopup<LevelClearController>("LevelClearPopup", "Title_LevelCleared", true);
     auto* gameOver = BuildResultPopup<GameOverController>("GameOverPopup", "Title_GameOver", false);
@@ -253,8 +320,12 @@ void BuildPlayScene() {
     play->ShuffleCount = shuffle;
     play->BreakEffect = BreakEffectTemplate();
     play->Patterns = PatternPictures();
+    play->PatternColors = PatternPalettes();
+    play->Combo = streak;
+    play->Confetti = confetti;
 
     root->SetActive(true);
+    confetti->gameObject()->SetActive(true);
     levelClear->gameObject()->SetActive(true);
     gameOver->gameObject()->SetActive(true);
     controllerObject->SetActive(true);

@@ -1,6 +1,9 @@
 #include "GameData/Scenes/SceneKit.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "GameData/Scripts/Themes/ImageClearColor.h"
@@ -26,6 +29,13 @@ struct PatternEntry {
     std::string codepoints;  // hexadecimal, separated by spaces ("1F34E", "1F1EB 1F1F7")
 };
 ENGINE_JSON_RECORD(PatternEntry, name, codepoints)
+
+// The colours a picture is made of, by the picture's name: "#rrggbb" each, the main one first.
+struct PatternColorEntry {
+    std::string name;
+    std::vector<std::string> colors;
+};
+ENGINE_JSON_RECORD(PatternColorEntry, name, colors)
 
 using engine::GameObject;
 using engine::Vector2;
@@ -86,24 +96,75 @@ std::string CodepointsToUtf8(const std::string& codepoints) {
 
 }  // namespace
 
-std::vector<std::shared_ptr<const engine::Sprite>> PatternPictures() {
-    std::vector<std::shared_ptr<const engine::Sprite>> pictures;
+namespace {
+
+// "#rrggbb" as a colour; none when it is not one.
+std::optional<engine::Color> ParseHexColor(const std::string& text) {
+    if (text.size() != 7 || text[0] != '#' || text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        return std::nullopt;
+    return engine::Color::Hex(static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16)));
+}
+
+struct UsablePattern {
+    std::string name;
+    std::string utf8;
+};
+
+// The entries of the pattern list that give a picture, in list order.
+std::vector<UsablePattern> UsablePatterns() {
+    std::vector<UsablePattern> usable;
     const auto text = engine::World::Current().resources().LoadText("Patterns");
-    if (!text) return pictures;  // the resource lookup logged it
+    if (!text) return usable;  // the resource lookup logged it
     const auto entries = Nobrin::DB::JSONHelper::FromJson<PatternEntry>(*text);
     if (!entries) {
         engine::Log("Patterns: the pattern list does not parse; no pictures");
-        return pictures;
+        return usable;
     }
     for (const PatternEntry& e : *entries) {
-        const std::string utf8 = CodepointsToUtf8(e.codepoints);
+        std::string utf8 = CodepointsToUtf8(e.codepoints);
         if (utf8.empty()) {
             engine::Log("Patterns: '" + e.name + "' has no usable code points; skipped");
             continue;
         }
-        pictures.push_back(engine::Sprite::FromEmoji(utf8));
+        usable.push_back({e.name, std::move(utf8)});
     }
+    return usable;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<const engine::Sprite>> PatternPictures() {
+    std::vector<std::shared_ptr<const engine::Sprite>> pictures;
+    for (const UsablePattern& p : UsablePatterns()) pictures.push_back(engine::Sprite::FromEmoji(p.utf8));
     return pictures;
+}
+
+std::vector<std::vector<engine::Color>> PatternPalettes() {
+    const std::vector<UsablePattern> patterns = UsablePatterns();
+    std::vector<std::vector<engine::Color>> palettes(patterns.size());
+    const auto text = engine::World::Current().resources().LoadText("PatternColors");
+    if (!text) return palettes;  // the resource lookup logged it; the effects use their own colours
+    const auto entries = Nobrin::DB::JSONHelper::FromJson<PatternColorEntry>(*text);
+    if (!entries) {
+        engine::Log("PatternColors: the colour list does not parse; the effects use their own colours");
+        return palettes;
+    }
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const auto it = std::find_if(entries->begin(), entries->end(),
+                                     [&](const PatternColorEntry& e) { return e.name == patterns[i].name; });
+        if (it == entries->end()) {
+            engine::Log("PatternColors: no colours for '" + patterns[i].name + "'");
+            continue;
+        }
+        for (const std::string& c : it->colors) {
+            if (const auto colour = ParseHexColor(c)) {
+                palettes[i].push_back(*colour);
+            } else {
+                engine::Log("PatternColors: '" + patterns[i].name + "' has a colour that is not #rrggbb: " + c);
+            }
+        }
+    }
+    return palettes;
 }
 
 GameObject* InactiveRoot(const std::string& name) {

@@ -42,6 +42,9 @@ std::shared_ptr<engine::AudioClip> Sound(const std::string& stem);
 // The pattern pictures: the colour-emoji code points listed in the resource "Patterns".
 // A missing or broken list logs a line and gives none.
 std::vector<std::shared_ptr<const engine::Sprite>> PatternPictures();
+// The colours each of those pictures is made of (resource "PatternColors", by the picture's
+// name), main colour first, in the same order; a picture without an entry gets none.
+std::vector<std::vector<engine::Color>> PatternPalettes();
 
 // A root object built inactive: wire its components, then Activate so that every Awake sees
 // its fields already set.

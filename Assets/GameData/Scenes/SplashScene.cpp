@@ -230,7 +230,7 @@ GameObject* BuildSplashScreen() {
     GameObject* canvas = MakeCanvas("SplashCanvas", 0, root->transform());
     auto* logo = MakeImage(canvas->transform(), "Logo", Art("title_light"), {0.5f, 0.5f}, {0.0f, 140.0f}, {760.0f, 313.0f});
     logo->gameObject()->AddComponent<ImageSprite>(Art("title_light"), Art("title_dark"), false);
-    MakeLabel(canvas->transform(), "Tagline", "", "Tile Matching Puzzle", 60.0f, {0.5f, 0.5f}, {0.0f, -80.0f},
+    MakeLabel(canvas->transform(), "Tagline", "Label_Tagline", "", 60.0f, {0.5f, 0.5f}, {0.0f, -80.0f},
               {900.0f, 100.0f}, engine::FontStyle::Regular);
     MakeLabel(canvas->transform(), "Maker", "", "Nobrin Games", 44.0f, {0.5f, 0.0f}, {0.0f, 160.0f},
               {700.0f, 80.0f}, engine::FontStyle::Regular);

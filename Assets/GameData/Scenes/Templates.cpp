@@ -3,14 +3,15 @@
 #include <string>
 
 #include "GameData/Scenes/SceneKit.h"
+#include "GameData/Scripts/InGame/MatchBurst.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "GameData/Scripts/InGame/TileBlind.h"
 #include "GameData/Scripts/InGame/TileIcon.h"
-#include "GameData/Scripts/InGame/TilePiece.h"
 #include "GameData/Scripts/InGame/TilePieceGroup.h"
 #include "GameData/Scripts/Themes/SpriteImage.h"
 #include "GameData/Scripts/UI/Buttons/ImageButton.h"
 #include "GameData/Scripts/UI/MessageBox/MessageDialog.h"
+#include "GameData/Scripts/UI/MessageBox/VideoOfferLabel.h"
 #include "GameData/Scripts/UI/Shortcuts/KeyShortcut.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -20,6 +21,11 @@ namespace Lumiq::Scenes {
 
 using engine::GameObject;
 using engine::Vector2;
+
+namespace {
+// The match burst draws above the set that collapses into it.
+constexpr int kBurstOrder = 2000;
+}  // namespace
 
 engine::Template TileTemplate() {
     // The sprites are shared by every tile made from the template.
@@ -55,26 +61,41 @@ engine::Template TileTemplate() {
 }
 
 engine::Template BreakEffectTemplate() {
-    const std::shared_ptr<const engine::Sprite> shards[] = {Art("shard_1"), Art("shard_2"), Art("shard_3")};
-    return [shards](engine::Transform* parent) {
+    const auto face = Art("tile");
+    const auto flash = Art("flash");
+    const auto ring = Art("ring");
+    const std::shared_ptr<const engine::Sprite> sparkles[] = {Art("sparkle"), Art("confetti_circle"), Art("star_white")};
+    return [face, flash, ring, sparkles](engine::Transform* parent) {
         GameObject* go = GameObject::Create("BreakEffect", parent);
         go->SetActive(false);
         go->AddComponent<TilePieceGroup>();
-        // Six pieces around the centre; each shows the matched picture, falls and spins.
-        const Vector2 offsets[] = {{-0.3f, 0.25f}, {0.0f, 0.35f}, {0.3f, 0.25f},
-                                   {-0.3f, -0.2f}, {0.0f, -0.3f}, {0.3f, -0.2f}};
-        int n = 0;
-        for (Vector2 o : offsets) {
-            GameObject* piece = GameObject::Create("Piece" + std::to_string(n++), go->transform());
-            piece->transform()->SetLocalPosition({o.x, o.y, 0.0f});
+        auto* burst = go->AddComponent<MatchBurst>();
+        // Above the tray and everything flying, in the order: the popping tile, its flash, the
+        // ring, the sparkles.
+        auto part = [&](const char* name, const std::shared_ptr<const engine::Sprite>& sprite, float size, int order,
+                        engine::Transform* under) {
+            GameObject* piece = GameObject::Create(name, under);
             auto* renderer = piece->AddComponent<engine::SpriteRenderer>();
-            renderer->SetSprite(shards[n % 3]);
-            renderer->SetSize({0.42f, 0.42f});
-            renderer->SetSortingOrder(2000);
-            auto* body = piece->AddComponent<engine::Rigidbody2D>();
-            body->SetGravityScale(0.0f);  // the piece's Init gives it gravity
-            body->SetVelocity({o.x * 6.0f, 2.0f + o.y * 4.0f});
-            piece->AddComponent<TilePiece>();
+            renderer->SetSprite(sprite);
+            renderer->SetSize({size, size});
+            renderer->SetSortingOrder(order);
+            return renderer;
+        };
+        burst->pop = part("Pop", face, 1.0f, kBurstOrder, go->transform());
+        burst->popIcon = part("Icon", nullptr, 0.66f, kBurstOrder + 1, burst->pop->transform());
+        burst->popIcon->transform()->SetLocalPosition({0.0f, 0.045f, 0.0f});
+        burst->flash = part("Flash", flash, 1.0f, kBurstOrder + 2, go->transform());
+        burst->ring = part("Ring", ring, 1.0f, kBurstOrder + 3, go->transform());
+        // Twinkles, dots and, for a streak, stars.
+        for (int n = 0; n < 24; ++n) {
+            const bool star = n >= static_cast<int>(MatchBurst::kOrdinarySparkles);
+            engine::SpriteRenderer* renderer = part(("Sparkle" + std::to_string(n)).c_str(),
+                                                    star ? sparkles[2] : sparkles[n % 3 == 2 ? 1 : 0],
+                                                    star ? 0.4f : (n % 3 == 2 ? 0.22f : 0.38f), kBurstOrder + 4,
+                                                    go->transform());
+            auto* body = renderer->gameObject()->AddComponent<engine::Rigidbody2D>();
+            body->SetGravityScale(0.0f);  // Play throws it
+            burst->sparkles.emplace_back(body);
         }
         go->SetActive(true);
         return go;
@@ -83,17 +104,36 @@ engine::Template BreakEffectTemplate() {
 
 namespace {
 
-GameObject* DialogBody(engine::Transform* parent, MessageBoxType type, MessageDialog*& dialogOut) {
+// The dialogs share the popups' kit: a panel like theirs with the message in the body type and,
+// below it, the popups' pill buttons one above the other, the main action on top.
+constexpr float kDialogWidth = 900.0f;
+constexpr float kDialogBodySize = 54.0f;
+const Vector2 kDialogPill{540.0f, 170.0f};
+constexpr float kDialogPillPitch = 200.0f;
+constexpr float kDialogPillBottom = 130.0f;  // the lowest pill's centre above the panel's bottom
+// A video offer's label moves this far right of the middle, clear of the glyph before it.
+constexpr float kDialogVideoLabelShift = 45.0f;
+
+GameObject* DialogBody(engine::Transform* parent, MessageBoxType type, int buttons, MessageDialog*& dialogOut) {
+    const float height = buttons == 1 ? 620.0f : 840.0f;
     engine::Image* panel = MakePanel(parent, type == MessageBoxType::Single ? "SingleDialog" : "DoubleDialog",
-                                     "dialog_panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 640.0f});
+                                     buttons == 1 ? "dialog_panel" : "dialog_panel_double", {0.5f, 0.5f},
+                                     {0.0f, 0.0f}, {kDialogWidth, height});
+    panel->SetRaycastTarget(true);  // a tap beside the buttons stays on the dialog
     GameObject* go = panel->gameObject();
     go->SetActive(false);
     auto* dialog = go->AddComponent<MessageDialog>();
     dialog->Type = type;
-    dialog->comment = MakeLabel(go->transform(), "Comment", "", "", 56.0f, {0.5f, 1.0f}, {0.0f, -230.0f},
-                                {760.0f, 340.0f}, engine::FontStyle::Regular);
+    dialog->comment = MakeLabel(go->transform(), "Comment", "", "", kDialogBodySize, {0.5f, 1.0f}, {0.0f, -225.0f},
+                                {760.0f, 300.0f}, engine::FontStyle::Regular);
     dialogOut = dialog;
     return go;
+}
+
+ImageButton* DialogButton(GameObject* dialog, const char* name, const char* key, int fromBottom, bool accent) {
+    return MakePillButton(dialog->transform(), name, key, {0.5f, 0.0f},
+                          {0.0f, kDialogPillBottom + kDialogPillPitch * static_cast<float>(fromBottom)}, kDialogPill,
+                          accent);
 }
 
 }  // namespace
@@ -101,9 +141,8 @@ GameObject* DialogBody(engine::Transform* parent, MessageBoxType type, MessageDi
 engine::Template SingleDialogTemplate() {
     return [](engine::Transform* parent) {
         MessageDialog* dialog = nullptr;
-        GameObject* go = DialogBody(parent, MessageBoxType::Single, dialog);
-        dialog->button1 = MakePillButton(go->transform(), "Button1", "Button_OK", {0.5f, 0.0f}, {0.0f, 125.0f},
-                                         {390.0f, 130.0f}, true);
+        GameObject* go = DialogBody(parent, MessageBoxType::Single, 1, dialog);
+        dialog->button1 = DialogButton(go, "Button1", "Button_OK", 0, true);
         KeyShortcut::Add(KeyShortcut::Add(dialog->button1.Get(), ShortcutAction::Confirm), ShortcutAction::Back);
         go->SetActive(true);
         return go;
@@ -113,11 +152,20 @@ engine::Template SingleDialogTemplate() {
 engine::Template DoubleDialogTemplate() {
     return [](engine::Transform* parent) {
         MessageDialog* dialog = nullptr;
-        GameObject* go = DialogBody(parent, MessageBoxType::Double, dialog);
-        dialog->button1 = MakePillButton(go->transform(), "Button1", "Button_Yes", {0.5f, 0.0f}, {-200.0f, 125.0f},
-                                         {375.0f, 125.0f}, true);
-        dialog->button2 = MakePillButton(go->transform(), "Button2", "Button_No", {0.5f, 0.0f}, {200.0f, 125.0f},
-                                         {375.0f, 125.0f});
+        GameObject* go = DialogBody(parent, MessageBoxType::Double, 2, dialog);
+        ImageButton* accept = DialogButton(go, "Button1", "Button_Yes", 1, true);
+        dialog->button1 = accept;
+        dialog->button2 = DialogButton(go, "Button2", "Button_No", 0, false);
+        // A video offer (the same dialog) marks its first button with a video glyph before the
+        // label, and the label says "Watch" instead of "Yes" while the mark is shown.
+        engine::Image* mark = MakeImage(accept->transform(), "Video", Art("icon_video_white"), {0.5f, 0.5f},
+                                        {-kDialogPill.x * 0.5f + 95.0f, kDialogPill.y * 0.04f}, {84.0f, 84.0f});
+        mark->SetRaycastTarget(false);
+        mark->gameObject()->SetActive(false);
+        auto* offer = mark->gameObject()->AddComponent<VideoOfferLabel>();
+        offer->button = accept;
+        offer->shift = kDialogVideoLabelShift;
+        dialog->videoMark = mark->gameObject();
         KeyShortcut::Add(dialog->button1.Get(), ShortcutAction::Confirm);
         KeyShortcut::Add(dialog->button2.Get(), ShortcutAction::Back);
         go->SetActive(true);

@@ -8,7 +8,7 @@ namespace Lumiq::Scenes {
 
 // A tile: face sprite and trigger collider on the tile, the picture child and the veil child.
 engine::Template TileTemplate();
-// The burst of shards where a matched set met: a TilePieceGroup of falling, spinning pieces.
+// What shows where a matched set met: a TilePieceGroup (it removes itself) with a MatchBurst.
 engine::Template BreakEffectTemplate();
 // A message dialog of one or two buttons.
 engine::Template SingleDialogTemplate();

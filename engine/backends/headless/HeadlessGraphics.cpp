@@ -20,23 +20,6 @@ std::size_t CodePoints(std::string_view s) {
     }));
 }
 
-std::string TextKey(const TextRequest& r) {
-    std::ostringstream k;
-    k << r.fontPath << '\n' << r.pixelSize << '\n' << r.wrapWidth << '\n' << static_cast<int>(r.align) << '\n'
-      << r.color.r << ',' << r.color.g << ',' << r.color.b << ',' << r.color.a << '\n' << r.text;
-    return k.str();
-}
-
-std::string SourceName(const ImageSource& s) {
-    switch (s.kind) {
-        case ImageSource::Kind::File: return "picture '" + s.key + "'";
-        case ImageSource::Kind::Emoji: return "emoji '" + s.key + "'";
-        case ImageSource::Kind::PngBytes: return "downloaded picture";
-        case ImageSource::Kind::None: break;
-    }
-    return "picture without a source";
-}
-
 }  // namespace
 
 HeadlessGraphics::HeadlessGraphics(int width, int height) : width_(width), height_(height) {}
@@ -95,7 +78,7 @@ bool HeadlessGraphics::CheckSource(const ImageSource& source, int& nativeWidth, 
     }
     if (!r.ok) {
         failed_.insert(failKey);
-        Log("Graphics: cannot read " + SourceName(source) + ": " + r.error);
+        Log("Graphics: cannot read " + ImageSourceName(source) + ": " + r.error);
         return false;
     }
     nativeWidth = r.width;
@@ -156,7 +139,7 @@ void HeadlessGraphics::EstimateText(const TextRequest& request, int& width, int&
 
 TextureId HeadlessGraphics::AcquireText(const TextRequest& request) {
     if (request.text.empty() || request.pixelSize <= 0) return {};
-    const std::string key = TextKey(request);
+    const std::string key = TextRequestKey(request);
     if (auto it = texts_.find(key); it != texts_.end()) {
         ++textures_.at(it->second).uses;
         return TextureId{it->second};
@@ -178,7 +161,7 @@ void HeadlessGraphics::Release(TextureId id) {
     if (it == textures_.end() || it->second.uses <= 0) return;
     if (--it->second.uses > 0) return;
     if (it->second.kind == TextureRecord::Kind::Text) {  // text goes with its last use
-        texts_.erase(TextKey(it->second.text));
+        texts_.erase(TextRequestKey(it->second.text));
         textures_.erase(it);
     }
 }

@@ -67,6 +67,29 @@ KeyCode ToKeyCode(const SDL_Keysym& key) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (code - SDL_SCANCODE_A));
     return KeyCode::None;
 }
+// The largest size a window can have here, in points: the usable area (less the desktop's panels)
+// of the largest display. Off screen there is no display to speak of: a large monitor's size.
+struct DisplayLimit {
+    int width = WindowState::kMaxSize;
+    int height = WindowState::kMaxSize;
+    std::string what;
+};
+DisplayLimit LargestDisplay(bool offscreen) {
+    constexpr int kOffscreenLargest = 4096;
+    if (offscreen) return {kOffscreenLargest, kOffscreenLargest, "the off-screen limit"};
+    DisplayLimit best;
+    long long bestArea = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        const long long area = static_cast<long long>(bounds.w) * bounds.h;
+        if (bounds.w <= 0 || bounds.h <= 0 || area <= bestArea) continue;
+        bestArea = area;
+        best = {bounds.w, bounds.h, "the largest display"};
+    }
+    if (bestArea == 0) best.what = "the largest size a window may have";  // the displays would not say
+    return best;
+}
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options)) {
@@ -139,6 +162,18 @@ bool SdlBackend::OpenWindow() {
         !DriverRequested(driver)) {
         failure_ = "no display to open the window on";
         return false;
+    }
+    // A remembered size no screen here can show (another machine's file, a hand edit) would ask for
+    // a drawable of gigabytes: the window fits the largest display, keeping its shape.
+    const DisplayLimit limit = LargestDisplay(driver && std::strcmp(driver, "offscreen") == 0);
+    const WindowState asked{.width = std::max(1, options_.width), .height = std::max(1, options_.height)};
+    const WindowState fitted = asked.FitTo(limit.width, limit.height);
+    if (fitted.width != asked.width || fitted.height != asked.height) {
+        Log("Window: " + std::to_string(asked.width) + " x " + std::to_string(asked.height) + " is larger than " +
+            limit.what + " (" + std::to_string(limit.width) + " x " + std::to_string(limit.height) +
+            "); the window opens at " + std::to_string(fitted.width) + " x " + std::to_string(fitted.height));
+        options_.width = fitted.width;
+        options_.height = fitted.height;
     }
     // High-DPI screens get a drawable of their full pixel size, so the game draws sharp. On a
     // display the window is shown once its first frame is drawn.

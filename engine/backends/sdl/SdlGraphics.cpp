@@ -88,29 +88,6 @@ SurfacePtr Resample(SurfacePtr src, int w, int h) {
     return out;
 }
 
-std::string TextKey(const TextRequest& r) {
-    std::ostringstream k;
-    k << r.fontPath << '\n' << r.pixelSize << '\n' << r.wrapWidth << '\n' << static_cast<int>(r.align) << '\n'
-      << r.color.r << ',' << r.color.g << ',' << r.color.b << ',' << r.color.a << '\n' << r.text;
-    return k.str();
-}
-
-std::string SourceName(const ImageSource& s) {
-    switch (s.kind) {
-        case ImageSource::Kind::File: return "picture '" + s.key + "'";
-        case ImageSource::Kind::Emoji: return "emoji '" + s.key + "'";
-        case ImageSource::Kind::PngBytes: return "downloaded picture";
-        case ImageSource::Kind::None: break;
-    }
-    return "picture without a source";
-}
-
-std::string FailKey(const ImageSource& s) {
-    std::ostringstream k;
-    k << static_cast<int>(s.kind) << ':' << s.key << ':' << static_cast<const void*>(s.bytes.get());
-    return k.str();
-}
-
 }  // namespace
 
 struct SdlGraphics::Impl {
@@ -398,12 +375,12 @@ TextureId SdlGraphics::AcquireImage(const ImageSource& source, int width, int he
         e.lastUse = ++m.useClock;
         return TextureId{it->second};
     }
-    const std::string failKey = FailKey(source);
+    const std::string failKey = ImageSourceFailKey(source);
     if (m.failed.count(failKey)) return {};
     std::string error;
     SurfacePtr surface = m.Rasterize(source, width, height, error);
     if (!surface) {
-        m.LogOnce(failKey, "Graphics: cannot read " + SourceName(source) + ": " + error);
+        m.LogOnce(failKey, "Graphics: cannot read " + ImageSourceName(source) + ": " + error);
         return {};
     }
     Impl::Entry e;
@@ -426,7 +403,7 @@ TextureId SdlGraphics::AcquireImage(const ImageSource& source, int width, int he
         e.kind = Impl::Kind::OwnImage;
         e.texture = SDL_CreateTextureFromSurface(m.renderer, surface.get());
         if (!e.texture) {
-            m.LogOnce(failKey, "Graphics: cannot make a texture for " + SourceName(source) + ": " + SDL_GetError());
+            m.LogOnce(failKey, "Graphics: cannot make a texture for " + ImageSourceName(source) + ": " + SDL_GetError());
             return {};
         }
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -441,7 +418,7 @@ TextureId SdlGraphics::AcquireImage(const ImageSource& source, int width, int he
 TextureId SdlGraphics::AcquireText(const TextRequest& request) {
     Impl& m = *impl_;
     if (!m.renderer || request.text.empty() || request.pixelSize <= 0) return {};
-    const std::string key = TextKey(request);
+    const std::string key = TextRequestKey(request);
     if (auto it = m.texts.find(key); it != m.texts.end()) {
         ++m.entries.at(it->second).uses;
         return TextureId{it->second};

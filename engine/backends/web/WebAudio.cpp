@@ -45,8 +45,8 @@ bool WebAudio::FindEncoded(const std::string& path, Encoded& out, std::string& e
         error = "no entry in sounds.json";
         return false;
     }
-    const auto field = [&](const char* name) { return entry->contains(name) ? (*entry)[name] : Json(); };
-    const Json name = field("file"), rate = field("rate"), samples = field("samples"), lead = field("lead");
+    const auto field = [&](const char* name) { return entry->contains(name) ? (*entry)[name] : JsonDocument(); };
+    const JsonDocument name = field("file"), rate = field("rate"), samples = field("samples"), lead = field("lead");
     if (!name.is_string() || !rate.is_number_integer() || !samples.is_number_integer() ||
         !lead.is_number_integer() || rate.get<int>() <= 0 || samples.get<int>() <= 0 || lead.get<int>() < 0 ||
         name.get<std::string>().find('/') != std::string::npos) {

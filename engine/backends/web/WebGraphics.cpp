@@ -17,29 +17,6 @@ constexpr int kWhiteBlock = 4;            // pixels at a page's top left; its ce
 constexpr int kFloatsPerQuad = 4 * 8;     // four corners of x, y, u, v, r, g, b, a
 constexpr std::size_t kMaxBatchQuads = 4096;
 
-std::string TextKey(const TextRequest& r) {
-    std::ostringstream k;
-    k << r.fontPath << '\n' << r.pixelSize << '\n' << r.wrapWidth << '\n' << static_cast<int>(r.align) << '\n'
-      << r.color.r << ',' << r.color.g << ',' << r.color.b << ',' << r.color.a << '\n' << r.text;
-    return k.str();
-}
-
-std::string SourceName(const ImageSource& s) {
-    switch (s.kind) {
-        case ImageSource::Kind::File: return "picture '" + s.key + "'";
-        case ImageSource::Kind::Emoji: return "emoji '" + s.key + "'";
-        case ImageSource::Kind::PngBytes: return "downloaded picture";
-        case ImageSource::Kind::None: break;
-    }
-    return "picture without a source";
-}
-
-std::string FailKey(const ImageSource& s) {
-    std::ostringstream k;
-    k << static_cast<int>(s.kind) << ':' << s.key << ':' << static_cast<const void*>(s.bytes.get());
-    return k.str();
-}
-
 // The phone's own fonts stand in for the desktop's font files: a bold file draws bold.
 bool IsBoldFont(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -171,18 +148,18 @@ TextureId WebGraphics::AcquireImage(const ImageSource& source, int width, int he
         ++entries_.at(it->second).uses;
         return TextureId{it->second};
     }
-    const std::string failKey = FailKey(source);
+    const std::string failKey = ImageSourceFailKey(source);
     if (failed_.count(failKey)) return {};
     std::string error;
     int w = 0, h = 0;
     if (!FitSource(source, width, height, w, h, error)) {
-        LogOnce(failKey, "Graphics: cannot read " + SourceName(source) + ": " + error);
+        LogOnce(failKey, "Graphics: cannot read " + ImageSourceName(source) + ": " + error);
         return {};
     }
     Entry e;
     e.kind = Kind::AtlasImage;
     if (!Place(w, h, e.page, e.x, e.y)) {
-        LogOnce("atlas:" + failKey, "Graphics: no room for " + SourceName(source) + " at " + std::to_string(w) + "x" +
+        LogOnce("atlas:" + failKey, "Graphics: no room for " + ImageSourceName(source) + " at " + std::to_string(w) + "x" +
                                         std::to_string(h));
         return {};
     }
@@ -191,7 +168,7 @@ TextureId WebGraphics::AcquireImage(const ImageSource& source, int width, int he
     const std::uint8_t* bytes = source.bytes ? source.bytes->data() : nullptr;
     const int count = source.bytes ? static_cast<int>(source.bytes->size()) : 0;
     if (!lumiq_gfx_page_draw(e.texture, e.x, e.y, w, h, kind, source.key.c_str(), bytes, count)) {
-        LogOnce(failKey, "Graphics: cannot draw " + SourceName(source));
+        LogOnce(failKey, "Graphics: cannot draw " + ImageSourceName(source));
         return {};
     }
     e.width = w;
@@ -208,7 +185,7 @@ TextureId WebGraphics::AcquireImage(const ImageSource& source, int width, int he
 
 TextureId WebGraphics::AcquireText(const TextRequest& request) {
     if (!ok_ || request.text.empty() || request.pixelSize <= 0) return {};
-    const std::string key = TextKey(request);
+    const std::string key = TextRequestKey(request);
     if (auto it = texts_.find(key); it != texts_.end()) {
         ++entries_.at(it->second).uses;
         return TextureId{it->second};

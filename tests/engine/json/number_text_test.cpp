@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +20,7 @@
 
 #include "engine/json/JsonRecord.h"
 #include "engine/json/NumberText.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -199,21 +202,44 @@ TEST(NumberText, ParsesJsonNumbersOnly) {
     }
 }
 
+// A locale whose decimal mark is a comma: an installed one, or one compiled for this test from the
+// system's locale sources (glibc finds it through LOCPATH).
+bool DecimalComma() { return std::localeconv()->decimal_point[0] == ','; }
+
+const char* CommaLocale(const std::string& folder) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name) && DecimalComma()) return name;
+#ifndef __EMSCRIPTEN__
+    const std::string made = folder + "/de_DE.UTF-8";
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + made + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) {
+        setenv("LOCPATH", folder.c_str(), 1);
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && DecimalComma()) return "de_DE.UTF-8";
+    }
+#else
+    (void)folder;
+#endif
+    return nullptr;
+}
+
 TEST(NumberText, IgnoresTheProcessLocale) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = name;
-            break;
-        }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    engine::testing::TempDir folder;
+    const char* comma = CommaLocale(folder.str());
+    if (!comma) {
+        std::setlocale(LC_NUMERIC, before.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is installed, and none could be made";
+    }
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 2.5);
+    ASSERT_STREQ(printed, "2,5") << "the locale in force has no decimal comma";
     EXPECT_EQ(Shortest(2.5), "2.5");
     EXPECT_EQ(Shortest(0.1f), "0.1");
     EXPECT_EQ(ParseNumber("2.5"), 2.5);
     EXPECT_EQ(ParseNumber("1.00000000000000011102230246251565404236316680908203126"), 1.0000000000000002);
     EXPECT_FALSE(ParseNumber("2,5").has_value());
     std::setlocale(LC_NUMERIC, before.c_str());
+    unsetenv("LOCPATH");
 }
 
 }  // namespace

@@ -158,11 +158,16 @@ TEST(Storage, ReadTellsMissingTooLargeAndUnreadableApart) {
         Outcome outcome;
         std::size_t lines;
     };
-    for (const Case& c : {Case{"small.json", 100, Outcome::Read, 0}, Case{"absent.json", 100, Outcome::Missing, 0},
-                          Case{"big.json", 4096, Outcome::TooLarge, 1}, Case{"big.json", 5000, Outcome::Read, 0},
-                          Case{"folder.json", 100, Outcome::Unreadable, 1},
-                          Case{"pipe.json", 100, Outcome::Unreadable, 1},  // never waits for a writer
-                          Case{"../small.json", 100, Outcome::Refused, 1}}) {
+    std::vector<Case> cases = {Case{"small.json", 100, Outcome::Read, 0}, Case{"absent.json", 100, Outcome::Missing, 0},
+                               Case{"big.json", 4096, Outcome::TooLarge, 1}, Case{"big.json", 5000, Outcome::Read, 0},
+                               Case{"folder.json", 100, Outcome::Unreadable, 1},
+                               Case{"../small.json", 100, Outcome::Refused, 1}};
+#ifndef __EMSCRIPTEN__
+    // Never waits for a writer. (Node's file system, under the WebAssembly build of these tests,
+    // reads a pipe as an empty file; the page's own storage has no pipes.)
+    cases.push_back(Case{"pipe.json", 100, Outcome::Unreadable, 1});
+#endif
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(c.limit));
         LogCapture log;
         const Storage::FileText file = storage.Read(c.name, c.limit);
@@ -225,7 +230,7 @@ TEST(Storage, SavingTellsWhyWritesFailAndComesBackWithTheFirstGoodWrite) {
     for (const Case& c : {Case{"disk full", DiskFullAfter(10), SaveProblem::DiskFull, "No space left on device"},
                           Case{"read-only folder", readOnly, SaveProblem::ReadOnlyFolder, "Read-only file system"},
                           Case{"device error", Failing(&StorageFaults::failFileSync), SaveProblem::WriteFailed,
-                               "Input/output error"}}) {
+                               std::strerror(EIO)}}) {
         SCOPED_TRACE(c.label);
         TempDir temp;
         Storage storage(temp.str());

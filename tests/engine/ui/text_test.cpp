@@ -120,5 +120,26 @@ TEST_F(TextTest, ColoursMultiplyByCanvasGroupAlphaOnly) {
     EXPECT_EQ(graphics().LastFrame().size(), 1u) << "a fully faded element is not drawn";
 }
 
+// A text longer than its box could ever show (a 4 MB phrase, a player's name of 200 KB) is laid
+// out only as far as the box goes; text that fits is never touched.
+TEST_F(TextTest, WhatIsLaidOutIsBoundedByTheBox) {
+    const std::size_t fit = Text::CharactersThatFit(800, 200, 60);
+    EXPECT_GE(fit, 3u * 800 / 30) << "three lines of 'i's at least";
+    EXPECT_EQ(Text::CharactersThatFit(800, 200, 0), 0u);
+
+    label->SetText(std::string(4u << 20, 'w'));
+    tw.Step();
+    ASSERT_FALSE(label->texture().IsNull());
+    EXPECT_TRUE(label->cut());
+    EXPECT_EQ(shown().text, std::string(fit - 1, 'w') + "\xE2\x80\xA6");
+
+    // The longest line that fits in the narrowest glyphs stands whole.
+    const std::string fits(fit, 'i');
+    label->SetText(fits);
+    tw.Step();
+    EXPECT_FALSE(label->cut());
+    EXPECT_EQ(shown().text, fits);
+}
+
 }  // namespace
 }  // namespace engine::testing

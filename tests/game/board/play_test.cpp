@@ -178,7 +178,9 @@ TEST_F(PlaySceneTest, TakingTheCoveringTileFreesTheOneBelowWhenItLands) {
     EXPECT_TRUE(top->IsSelected()) << "taken the moment its flight starts";
     EXPECT_EQ(Sounds(tw), (std::vector<std::string>{"Pickup", "Drop"}));
     EXPECT_FALSE(below->IsActivated) << "still covered while the top tile flies";
-    EXPECT_EQ(top->transform()->localScale(), Vector3::One()) << "flies at scale 1";
+    // It shrinks to the tray's size on its way, so that it lands without a jump.
+    EXPECT_LT(top->transform()->localScale().x, 1.0f);
+    EXPECT_GT(top->transform()->localScale().x, 0.8f);
 
     tw.Advance(0.2);
     EXPECT_TRUE(below->IsActivated);
@@ -257,7 +259,7 @@ TEST_F(PlaySceneTest, ThreeTapsOfAPictureClearTheBoard) {
     EXPECT_TRUE(Effects().empty()) << "the effect removes itself after 2 s";
 }
 
-TEST_F(PlaySceneTest, MatchedSetsCollapseOntoTheirFirstTile) {
+TEST_F(PlaySceneTest, MatchedSetsCollapseOntoTheirMiddle) {
     Board* board = Open({LayerOf(0, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {0, 3, 0}, {2, 3, 0}, {4, 3, 0}})});
     ASSERT_NE(board, nullptr);
     const std::vector<engine::Ref<Tile>> tiles = [&] {
@@ -273,12 +275,12 @@ TEST_F(PlaySceneTest, MatchedSetsCollapseOntoTheirFirstTile) {
     EXPECT_FALSE(tiles[0]);
     EXPECT_FALSE(tiles[2]);
     ASSERT_EQ(Effects().size(), 1u);
-    EXPECT_EQ(Effects()[0]->transform()->position(), Vector3(0, 0, 0)) << "where the first tile stood";
+    EXPECT_EQ(Effects()[0]->transform()->position(), Vector3(2, 0, 0)) << "in the middle of the set";
 
     board->ProcessMatchTiles({3, 4, 5});
     tw.Advance(0.15);
     ASSERT_EQ(Effects().size(), 2u) << "one effect a set";
-    EXPECT_EQ(Effects()[1]->transform()->position(), Vector3(0, 3, 0));
+    EXPECT_EQ(Effects()[1]->transform()->position(), Vector3(2, 3, 0));
     EXPECT_TRUE(layer->TileList.empty());
 }
 

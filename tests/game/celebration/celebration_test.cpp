@@ -137,7 +137,9 @@ TEST(ItemCountTest, ShowsTheCountOrAnXOnTheButton) {
         int count;
         const char* shown;
     };
-    for (const Case c : {Case{5, "5"}, Case{12, "12"}, Case{1, "1"}, Case{0, "x"}, Case{-3, "x"}}) {
+    // A stock past what a badge holds (a hand-edited file, years of rewards) shows as "99+".
+    for (const Case c : {Case{5, "5"}, Case{12, "12"}, Case{1, "1"}, Case{0, "x"}, Case{-3, "x"}, Case{99, "99"},
+                         Case{100, "99+"}, Case{2147483647, "99+"}}) {
         counter->UpdateCount(c.count);
         tw.Step();
         EXPECT_EQ(label->text(), c.shown) << c.count;

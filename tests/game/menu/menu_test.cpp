@@ -15,6 +15,7 @@
 #include "GameData/Scripts/UI/TutorialElement.h"
 #include "engine/backends/headless/HeadlessSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/controls/ScreenScene.h"
@@ -115,6 +116,27 @@ TEST_F(TitleTest, TheTileCyclesEvery1_8SecondsTiltingEachTimeTheOtherWay) {
 
     const auto shown = title.icon->sprite();
     EXPECT_TRUE(shown == title.pictures[0] || shown == title.pictures[1] || shown == title.pictures[2]);
+}
+
+// A menu nobody touches comes to rest: the fourth appearance stays, and nothing moves until the
+// title is shown again.
+TEST_F(TitleTest, TheTileRestsAfterFourAppearancesUntilShownAgain) {
+    title.tile->Show();
+    tw.Advance(3 * 1.8 + 0.65);
+    EXPECT_TRUE(title.tile->AtRest());
+    EXPECT_FLOAT_EQ(TileScale(), 1.2f);
+    const float tilt = Tilt();
+    tw.Advance(10.0);
+    EXPECT_FLOAT_EQ(TileScale(), 1.2f) << "still shown";
+    EXPECT_EQ(Tilt(), tilt);
+    EXPECT_FALSE(engine::tween::IsTweening(title.tile->transform())) << "nothing left to animate";
+
+    title.base->ShowMain();
+    tw.Advance(0.5 + 1.0 + 0.25);  // the fade, the hold, the shrink
+    EXPECT_EQ(TileScale(), 0.0f) << "the cycle goes on from the shown tile";
+    EXPECT_FALSE(title.tile->AtRest());
+    tw.Advance(0.6);
+    EXPECT_EQ(Tilt(), -tilt) << "the next appearance leans the other way";
 }
 
 TEST_F(TitleTest, HideMainIsInstantAndTheTileGoesOnCycling) {

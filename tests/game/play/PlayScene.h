@@ -421,13 +421,14 @@ protected:
         feltFrom_ = platform::Haptics::Requests().size();
     }
 
-    // What is on disk once the writes asked for so far are done.
+    // What is on disk once the writes asked for so far are done (a manager that left with its
+    // scene has finished its writes).
     bool SnapshotExists() {
-        saves->Flush();
+        if (Lumiq::SaveProcessManager* s = saves.Get()) s->Flush();
         return tw.world().storage().Exists(Lumiq::SaveProcessManager::kSaveFileName);
     }
     std::optional<Lumiq::SaveInfo> Snapshot() {
-        saves->Flush();
+        if (Lumiq::SaveProcessManager* s = saves.Get()) s->Flush();
         const auto text = tw.world().storage().ReadAll(Lumiq::SaveProcessManager::kSaveFileName);
         if (!text) return std::nullopt;
         return engine::FromJson<Lumiq::SaveInfo>(*text);
@@ -443,7 +444,7 @@ protected:
     Lumiq::OptionManager* options = nullptr;
     Lumiq::AudioManager* audio = nullptr;
     Lumiq::HapticManager* haptic = nullptr;
-    Lumiq::SaveProcessManager* saves = nullptr;
+    engine::Ref<Lumiq::SaveProcessManager> saves;
     Lumiq::LevelManager* levels = nullptr;
     Lumiq::TransitionManager* transition = nullptr;
     Lumiq::Overlay* cover = nullptr;

@@ -33,9 +33,14 @@ TEST_F(TrayScene, AShuffleShowsEachBoardTileThePictureOfItsNewPattern) {
     SetPatterns(kTriples);
     TapAndSettle({0, 3});
     play->DoShuffle();
+    // The rules hold the new patterns at once; the tiles turn over and show them halfway through.
+    for (const auto& tile : board()->TileList())
+        EXPECT_EQ(tile->PatternIndex, board()->Model().Find(tile->UniqueID)->pattern) << tile->UniqueID;
+    tw.Advance(0.5);
     for (const auto& tile : board()->TileList()) {
         const auto* icon = tile->icon->gameObject()->GetComponent<engine::SpriteRenderer>();
         EXPECT_EQ(icon->sprite(), patterns[static_cast<std::size_t>(tile->PatternIndex)]) << tile->UniqueID;
+        EXPECT_FALSE(tile->IsTurning());
     }
 }
 

@@ -140,7 +140,9 @@ TEST_F(TrayTest, TilesFlyToTheirSlotsInAFifteenthOfASecondAndDrawAboveThem) {
     tw.Advance(0.1);
     EXPECT_NE(a[0]->transform()->position(), start);
     EXPECT_GT(Vector3::Distance(a[0]->transform()->position(), {SlotX(0), kTrayY, -0.25f}), 0.01f) << "still flying";
-    EXPECT_FLOAT_EQ(a[0]->transform()->localScale().x, 1.0f) << "takes the slot size on arrival";
+    // On its way to the slot's size, which it reaches as it lands: no jump in size on arrival.
+    EXPECT_LT(a[0]->transform()->localScale().x, 1.0f);
+    EXPECT_GT(a[0]->transform()->localScale().x, kSlotSize);
     tw.Advance(0.06);
     ExpectAtSlot(a[0], 0);
     ExpectAtSlot(a[1], 1);

@@ -394,8 +394,12 @@ TEST_F(BannerTest, ARunThatFetchesNothingAsksForNoListAndNeverShowsTheBanner) {
 TEST_F(BannerTest, AHugeListKeepsItsFirstFiftyGamesAndOverlongTextsAreCut) {
     std::vector<Game> games;
     for (int i = 0; i < 2000; ++i) games.push_back({"G" + std::to_string(i), "t", "", "https://store.example/g"});
-    // Cut in front of the accented letter, never inside it.
-    games[0].title = std::string(BannerController::kMaxTitleBytes - 1, 'x') + "\xC3\xA9";
+    // Cut by characters, never inside one: the game's own store title stands whole.
+    const std::size_t most = BannerController::kMaxTitleCharacters;
+    games[0].title = std::string(most - 1, 'x') + "\xC3\xA9\xC3\xA9";
+    games[1].title = "Lumiq - Tile Matching Puzzle";
+    games[2].title.clear();
+    for (std::size_t i = 0; i < most; ++i) games[2].title += "\xC3\xA9";  // as many characters as fit, twice the bytes
     ServeList(games);
     Download();
     EXPECT_TRUE(log.HasLine("BannerController:: the list holds 2000 games; the first 50 are kept"));
@@ -406,7 +410,9 @@ TEST_F(BannerTest, AHugeListKeepsItsFirstFiftyGamesAndOverlongTextsAreCut) {
     EXPECT_FALSE(std::binary_search(skus.begin(), skus.end(), "G50"));
     for (const auto& entry : banner->BannerList) {
         if (entry->sku == "G0") {
-            EXPECT_EQ(entry->title, std::string(BannerController::kMaxTitleBytes - 1, 'x') + "\xE2\x80\xA6");
+            EXPECT_EQ(entry->title, std::string(most - 1, 'x') + "\xE2\x80\xA6");
+        } else if (entry->sku == "G1" || entry->sku == "G2") {
+            EXPECT_EQ(entry->title, games[entry->sku == "G1" ? 1 : 2].title) << "fits: stands whole";
         }
     }
     EXPECT_EQ(log.Count("Could not download banner image: "), 50u) << "no picture address: one line each";

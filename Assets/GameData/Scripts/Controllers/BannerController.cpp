@@ -27,6 +27,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SourceProbe.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/Utf8.h"
 #include "engine/web/WebClient.h"
 #include "engine/web/WebRequest.h"
 
@@ -58,15 +59,9 @@ bool IsWebAddress(const std::string& url) {
     return startsWith("https://") || startsWith("http://");
 }
 
-// Texts from the list are shown on a small card: a longer one is cut at a character boundary,
-// so that nobody else's list can make the banner rasterize a page of text.
-void ClipText(std::string& text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return;
-    std::size_t cut = maxBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;  // not inside a character
-    text.resize(cut);
-    text += "\xE2\x80\xA6";  // an ellipsis
-}
+// Texts from the list are shown on a small card: a longer one is cut by characters, so that
+// nobody else's list can make the banner rasterize a page of text.
+void ClipText(std::string& text, std::size_t maxCharacters) { text = engine::CutToCharacters(text, maxCharacters); }
 
 engine::WebRequestOptions RequestOptions(const BannerController::Settings& settings, std::size_t maxBytes) {
     engine::WebRequestOptions options;
@@ -116,8 +111,8 @@ std::optional<std::vector<AppBannerData>> BannerController::ReadList(std::string
         entries->resize(kept);
     }
     for (AppBannerData& entry : *entries) {
-        ClipText(entry.title, kMaxTitleBytes);
-        ClipText(entry.description, kMaxDescriptionBytes);
+        ClipText(entry.title, kMaxTitleCharacters);
+        ClipText(entry.description, kMaxDescriptionCharacters);
     }
     return entries;
 }

@@ -69,9 +69,10 @@ public:
     static inline engine::Ref<BannerController> instance;
 
     static constexpr float slideInterval = 5.0f;  // seconds between two games
-    // Longer texts from the list are cut (at a character boundary, with an ellipsis).
-    static constexpr std::size_t kMaxTitleBytes = 24;
-    static constexpr std::size_t kMaxDescriptionBytes = 120;
+    // Longer texts from the list are cut to this many characters (the last an ellipsis): room for
+    // a store title ("Lumiq - Tile Matching Puzzle") and a store's short description.
+    static constexpr std::size_t kMaxTitleCharacters = 40;
+    static constexpr std::size_t kMaxDescriptionCharacters = 160;
 
     std::vector<std::shared_ptr<AppBannerData>> BannerList;
     engine::Ref<BannerButton> button;

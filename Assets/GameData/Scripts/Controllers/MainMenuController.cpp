@@ -7,6 +7,7 @@
 #include "GameData/Scripts/Managers/TransitionManager.h"
 #include "GameData/Scripts/UI/MessageBox/MessageBoxType.h"
 #include "GameData/Scripts/UI/MessageBox/MessageController.h"
+#include "GameData/Scripts/UI/LevelText.h"
 #include "GameData/Scripts/UI/Title/TitleBase.h"
 #include "Nobrin/Common/Common.h"
 #include "engine/core/World.h"
@@ -19,7 +20,10 @@ void MainMenuController::Awake() {
 }
 
 void MainMenuController::Start() {
-    if (LevelManager* levels = LevelManager::Instance()) levels->UpdateSelectLevel();
+    if (LevelManager* levels = LevelManager::Instance()) {
+        levels->UpdateSelectLevel();
+        if (engine::Text* label = levelLabel.Get()) label->SetText(LevelText(levels->SelectedLevel));
+    }
     TransitionManager* transition = TransitionManager::Instance();
     if (transition == nullptr) return;
     // The cover belongs to the persistent transition manager: the menu may be gone by the time

@@ -1,6 +1,7 @@
 #include "GameData/Scripts/Controllers/PlayController.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,8 @@
 #include "GameData/Scripts/Controllers/TutorialController.h"
 #include "GameData/Scripts/InGame/Board.h"
 #include "GameData/Scripts/InGame/ClearEvent.h"
+#include "GameData/Scripts/InGame/ComboCue.h"
+#include "GameData/Scripts/InGame/ConfettiBurst.h"
 #include "GameData/Scripts/InGame/ItemCount.h"
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"
 #include "GameData/Scripts/InGame/Tile.h"
@@ -161,13 +164,19 @@ void PlayController::Present(const PlayModel::Events& events, bool init) {
                 // ...and covered again once an undone tile is back on it.
                 board->RevealLater(e.ids, init ? 0.0f : Tile::kReturnDuration);
                 break;
-            case Kind::Matched:
+            case Kind::Matched: {
                 showRow();
-                board->ProcessMatchTiles(e.ids);
+                const double now = engine::Time::time();
+                streak_ = streak_ > 0 && now - lastSetAt_ <= kStreakWindow ? streak_ + 1 : 1;
+                lastSetAt_ = now;
+                const std::optional<engine::Vector3> point = board->ProcessMatchTiles(e.ids, streak_);
+                if (ComboCue* cue = Combo.Get(); cue && point && streak_ >= 2)
+                    cue->Show(*point, streak_, init ? 0.0f : Board::kCollapseDuration);
                 SaveLevel();
                 PlayAudio(e.count >= 2 ? AudioSourceClip::Combo : AudioSourceClip::Match);
                 PlayHaptic(HapticType::UIPOPUP);
                 break;
+            }
             case Kind::Cleared:
                 board->StartRoutine(ClearEvent());
                 break;
@@ -178,7 +187,11 @@ void PlayController::Present(const PlayModel::Events& events, bool init) {
                 GameOver();
                 break;
             case Kind::Reshuffled:
-                board->ShowPatterns(e.ids);
+                // The tiles turn over and show their new pictures halfway (at once with init).
+                if (init)
+                    board->ShowPatterns(e.ids);
+                else
+                    board->ShowShuffle(e.ids);
                 break;
             case Kind::Unlocked:
                 if (tray) tray->ShowLocks(init);
@@ -238,7 +251,7 @@ void PlayController::OfferSlot() {
     // EnableLockedQueue. Without a reward the full tray stays in play, and the next refused tile
     // offers the slot again. Declining loses the level.
     ShowMessage(
-        MessageBoxType::Double, "Comment_UnLockQueue",
+        MessageBoxType::Video, "Comment_UnLockQueue",
         [self] {
             if (PlayController* play = self.Get()) play->unlockOfferOpen_ = false;
             ShowRewardAd(ItemType::Slot);
@@ -270,7 +283,7 @@ void PlayController::UndoQueueTile() {
 void PlayController::OpenChargeDialog(ItemType type) {
     // Accepting asks for the rewarded video of the item; its reward comes back through
     // ChargeUndoCount or ChargeShuffleCount. Declining changes nothing.
-    ShowMessage(MessageBoxType::Double, "Comment_Charge", [type] { ShowRewardAd(type); });
+    ShowMessage(MessageBoxType::Video, "Comment_Charge", [type] { ShowRewardAd(type); });
 }
 
 void PlayController::DoUndo() {
@@ -342,6 +355,7 @@ void PlayController::GameOver() {
     state_ = PlayState::Lost;
     // Lost by the rules too when a caller ends the level itself.
     if (Board* board = CurrentBoard()) board->Model().GiveUp();
+    if (SelectQueueGroup* tray = QueueGroup()) tray->FollowWarning(false);
     Invoke(&PlayController::GameOverDelay, kGameOverDelay);
     if (Tutorial) Tutorial->HideTutorial(true);
     ResetSaveData();
@@ -370,6 +384,7 @@ engine::Routine PlayController::ClearEvent() {
     engine::Log("Level cleared: " + std::to_string(level));
     if (LevelManager* levels = LevelManager::Instance()) levels->SetSavedLevel(level);
     if (ClearElement) ClearElement->Show();
+    if (ConfettiBurst* confetti = Confetti.Get()) confetti->Burst();
     if (Tutorial) Tutorial->HideTutorial(true);
     ResetSaveData();
     PlayHaptic(HapticType::CLEAR);
@@ -390,6 +405,9 @@ void PlayController::OpenLevel(int level, bool resumeSaved) {
     // The game-over steps still pending from the level being replaced belong to it alone.
     CancelInvoke();
     unlockOfferOpen_ = false;
+    streak_ = 0;
+    if (ComboCue* cue = Combo.Get()) cue->Hide();
+    if (ConfettiBurst* confetti = Confetti.Get()) confetti->Stop();
     if (SelectQueueGroup* tray = QueueGroup()) tray->Hide(true);
     if (Tutorial) Tutorial->HideTutorial(true);
 
@@ -399,6 +417,7 @@ void PlayController::OpenLevel(int level, bool resumeSaved) {
     LevelManager* levels = LevelManager::Instance();
     BoardSetup setup;
     setup.patterns = Patterns;
+    setup.patternColors = PatternColors;
     setup.breakEffect = BreakEffect;
     if (SelectQueueGroup* tray = QueueGroup()) setup.extraSlots = tray->SlotKinds();
     Board* board = levels ? levels->GetBoardFromJSon(level, std::move(setup)) : nullptr;

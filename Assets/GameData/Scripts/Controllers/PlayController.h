@@ -27,6 +27,8 @@ namespace Lumiq {
 
 class Board;
 class ClearEvent;
+class ComboCue;
+class ConfettiBurst;
 class ItemCount;
 class SelectQueueGroup;
 class Tile;
@@ -47,6 +49,9 @@ public:
     // in states, not time, so that a seeded run deals the same on every machine).
     static constexpr int kMaxDeals = 20;
     static constexpr std::size_t kDealCheckBudget = 60000;
+    // Sets that leave within this many seconds of the one before make a streak: the burst grows
+    // and the streak badge counts it. It changes only what is shown.
+    static constexpr double kStreakWindow = 1.0;
 
     // The play scene's controller (not persistent).
     static PlayController* Instance();
@@ -62,6 +67,10 @@ public:
     engine::Ref<ItemCount> ShuffleCount;
     engine::Template BreakEffect;  // builds a TilePieceGroup
     std::vector<std::shared_ptr<const engine::Sprite>> Patterns;
+    // The colours each picture of Patterns is made of, main first (for the match bursts).
+    std::vector<std::vector<engine::Color>> PatternColors;
+    engine::Ref<ComboCue> Combo;            // the streak badge (may be absent)
+    engine::Ref<ConfettiBurst> Confetti;    // thrown over the screen when a level is cleared (may be absent)
 
     Board* CurrentBoard() const;
     SelectQueueGroup* QueueGroup() const;
@@ -71,6 +80,9 @@ public:
     // The level was lost (or none has begun yet).
     bool IsGameOver() const { return state_ == PlayState::Lost || state_ == PlayState::Waiting; }
     int ComboCount() const;
+    // Sets in a row that left within kStreakWindow of each other, the last one included (0 before
+    // the first set of a level).
+    int Streak() const { return streak_; }
 
     // Covers the screen, blocks input and prepares the tray, counters, celebration, tutorial and
     // the two popups.
@@ -146,6 +158,8 @@ private:
     PlayState state_ = PlayState::Waiting;
     // The extra-slot offer is on screen, waiting for its answer.
     bool unlockOfferOpen_ = false;
+    int streak_ = 0;
+    double lastSetAt_ = 0.0;
 };
 
 }  // namespace Lumiq

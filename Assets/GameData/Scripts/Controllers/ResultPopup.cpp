@@ -1,9 +1,12 @@
 #include "GameData/Scripts/Controllers/ResultPopup.h"
 
+#include <string>
 #include <utility>
 
 #include "GameData/Scripts/Controllers/OptionController.h"
 #include "GameData/Scripts/Controllers/PlayController.h"
+#include "GameData/Scripts/Managers/LevelManager.h"
+#include "GameData/Scripts/UI/LevelText.h"
 #include "GameData/Scripts/UI/Overlay.h"
 #include "GameData/Scripts/UI/Title/TitleBase.h"
 #include "engine/core/GameObject.h"
@@ -26,12 +29,28 @@ void ResultPopup::Initialize() {
 }
 
 void ResultPopup::Show() {
+    if (engine::Text* label = levelLabel.Get()) {
+        const LevelManager* levels = LevelManager::Instance();
+        label->SetText(levels != nullptr ? LevelText(levels->SelectedLevel) : std::string());
+    }
+    for (const Entrance& e : entrance) {
+        if (engine::RectTransform* r = e.rect.Get()) {
+            engine::tween::Kill(r);
+            r->transform()->SetLocalScale(engine::Vector3::One() * e.from);
+        }
+    }
     auto shown = [self = engine::Ref<ResultPopup>(this)] {
         ResultPopup* popup = self.Get();
         if (popup == nullptr) return;
         if (engine::RectTransform* panel = popup->paddingArea.Get()) {
             engine::tween::Kill(panel);
             engine::tween::Scale(panel->transform(), 1.0f, kPanelTime).SetDelay(kGrowDelay).SetEase(engine::Ease::OutBack);
+        }
+        float delay = kEntranceStart;
+        for (const Entrance& e : popup->entrance) {
+            if (engine::RectTransform* r = e.rect.Get())
+                engine::tween::Scale(r->transform(), 1.0f, kEntranceTime).SetDelay(delay).SetEase(engine::Ease::OutBack, 2.2f);
+            delay += kEntranceStep;
         }
         if (TitleBase* t = popup->title.Get()) t->ShowMain();  // at once, not after the panel
     };

@@ -7,6 +7,7 @@
 #include "GameData/Scripts/InGame/CameraSize.h"
 #include "GameData/Scripts/InGame/EffectRandom.h"
 #include "GameData/Scripts/InGame/Layer.h"
+#include "GameData/Scripts/InGame/MatchBurst.h"
 #include "GameData/Scripts/InGame/MovePlanner.h"
 #include "GameData/Scripts/InGame/Tile.h"
 #include "GameData/Scripts/InGame/TilePieceGroup.h"
@@ -141,8 +142,30 @@ void Board::ShowPatterns(const std::vector<int>& ids) {
         Tile* tile = GetTile(id);
         const PlayModel::Tile* rules = model_.Find(id);
         if (tile == nullptr || rules == nullptr) continue;
+        tile->FinishTurn();  // a turn still running would put its older picture back
         tile->PatternIndex = rules->pattern;
         tile->UpdateIcon(PatternPicture(rules->pattern));
+    }
+}
+
+void Board::ShowShuffle(const std::vector<int>& ids) {
+    std::vector<Tile*> tiles;
+    float left = 0.0f;
+    float right = 0.0f;
+    for (int id : ids) {
+        Tile* tile = GetTile(id);
+        if (tile == nullptr || model_.Find(id) == nullptr) continue;
+        const float x = tile->X();
+        left = tiles.empty() ? x : std::min(left, x);
+        right = tiles.empty() ? x : std::max(right, x);
+        tiles.push_back(tile);
+    }
+    const float span = right - left;
+    for (Tile* tile : tiles) {
+        const int pattern = model_.Find(tile->UniqueID)->pattern;
+        tile->PatternIndex = pattern;  // the rules already hold it; only the picture waits
+        const float delay = span > 0.0f ? kShuffleWave * (tile->X() - left) / span : 0.0f;
+        tile->TurnTo(PatternPicture(pattern), delay);
     }
 }
 
@@ -206,42 +229,60 @@ void Board::RemoveTile(Tile* tile) {
 
 // ---- matches and the end of a level -----------------------------------------------------------
 
-void Board::ProcessMatchTiles(const std::vector<int>& matched) {
+std::optional<engine::Vector3> Board::ProcessMatchTiles(const std::vector<int>& matched, int streak) {
     std::vector<Tile*> tiles;
     for (int id : matched) {
         const int index = model_.IndexOf(id);
         if (index < 0 || static_cast<std::size_t>(index) >= views_.size()) continue;
         if (Tile* t = views_[static_cast<std::size_t>(index)].Get()) tiles.push_back(t);
     }
-    if (tiles.empty()) return;
+    if (tiles.empty()) return std::nullopt;
 
-    const engine::Vector3 point = tiles.front()->transform()->position();
+    // The set meets in the middle of where its tiles rest (a tile that quick taps sent is still
+    // flying to its slot): for three neighbours in the tray, on the middle one.
+    engine::Vector3 point;
+    for (const Tile* t : tiles) point = point + t->Destination();
+    point = point / static_cast<float>(tiles.size());
+    const int pattern = tiles.front()->PatternIndex;
+    const float size = tiles.front()->transform()->lossyScale().x;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         Tile* tile = tiles[i];
         if (Layer* layer = GetLayer(tile->LayerIndex)) layer->RemoveMatchTile(tile);
 
         const bool isLast = i + 1 == tiles.size();
-        std::shared_ptr<const engine::Sprite> picture = PatternPicture(tile->PatternIndex);
-
         engine::tween::Kill(tile->transform());
+        tile->UpdateSortOrder(kLeavingOrder + static_cast<int>(i) * 3, true);
+        // Squashed together as they meet; the break effect springs up from that squash.
+        const engine::Vector3 local = tile->transform()->localScale();
+        engine::tween::Scale(tile->transform(), {local.x * MatchBurst::kSquash.x, local.y * MatchBurst::kSquash.y, local.z},
+                             kCollapseDuration)
+            .SetEase(engine::Ease::InQuad);
         engine::tween::Move(tile->transform(), point, kCollapseDuration)
             .SetEase(engine::Ease::InBack)
-            .OnComplete([board = engine::Ref<Board>(this), ref = engine::Ref<Tile>(tile), isLast,
-                         picture = std::move(picture), point] {
+            .OnComplete([board = engine::Ref<Board>(this), ref = engine::Ref<Tile>(tile), isLast, pattern, point, size,
+                         streak] {
                 if (Tile* t = ref.Get()) engine::Destroy(t->gameObject());
                 if (!isLast) return;
-                if (Board* b = board.Get()) b->FinishCollapse(picture, point);
+                if (Board* b = board.Get()) b->FinishCollapse(pattern, point, size, streak);
             });
     }
+    return point;
 }
 
-void Board::FinishCollapse(const std::shared_ptr<const engine::Sprite>& picture, engine::Vector3 point) {
+void Board::FinishCollapse(int pattern, engine::Vector3 point, float size, int streak) {
     if (!setup_.breakEffect) return;
     if (engine::GameObject* effect = engine::Instantiate(setup_.breakEffect)) {
+        const std::shared_ptr<const engine::Sprite> picture = PatternPicture(pattern);
         if (auto* group = effect->GetComponent<TilePieceGroup>()) group->Init(picture);
         effect->transform()->SetPosition(point);
         // Under the play area, not the board, so it outlives a board that is replaced.
         effect->transform()->SetParent(transform()->parent(), false);
+        if (auto* burst = effect->GetComponent<MatchBurst>()) {
+            const auto& colors = setup_.patternColors;
+            const bool known = pattern >= 0 && static_cast<std::size_t>(pattern) < colors.size();
+            burst->Play(picture, known ? colors[static_cast<std::size_t>(pattern)] : std::vector<engine::Color>{}, size,
+                        streak);
+        }
     }
 }
 
@@ -249,6 +290,7 @@ void Board::GameOverEvent() {
     for (const engine::Ref<Tile>& ref : TileList()) {
         Tile* tile = ref.Get();
         if (tile == nullptr) continue;
+        tile->FinishTurn();
         engine::GameObject* go = tile->gameObject();
         if (auto* collider = go->GetComponent<engine::BoxCollider2D>()) collider->SetIsTrigger(false);
         auto* body = go->GetComponent<engine::Rigidbody2D>();

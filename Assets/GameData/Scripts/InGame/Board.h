@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "GameData/Scripts/InGame/BoardSetup.h"
@@ -38,6 +39,8 @@ public:
         return PlayModel::Covers(upperLayer, upperAt, lowerLayer, lowerAt);
     }
     static constexpr float kCollapseDuration = 0.1f;
+    // A set that leaves draws above the tray and the tiles in flight while it collapses.
+    static constexpr int kLeavingOrder = 1500;
 
     // An axis-aligned box, centre and half extents in three dimensions.
     struct Bounds {
@@ -88,9 +91,11 @@ public:
     // Takes the tile out of the game: out of the model, out of its layer's list and destroyed.
     void RemoveTile(Tile* tile);
 
-    // Shows a matched set leaving: each tile leaves its layer's list at once and flies onto where
-    // the first stood; the last arrival spawns the break effect.
-    void ProcessMatchTiles(const std::vector<int>& matched);
+    // Shows a matched set leaving: each tile leaves its layer's list at once and flies, squashing,
+    // onto the middle of the set; the last arrival spawns the break effect there, which bursts
+    // the wider the longer the `streak` (sets in a row that left within a second of each other).
+    // Gives the point where the set meets (none when none of its tiles is shown).
+    std::optional<engine::Vector3> ProcessMatchTiles(const std::vector<int>& matched, int streak = 1);
     // Throws every remaining tile (tray ones included) into the air under physics.
     void GameOverEvent();
     bool IsClear() const { return model_.TileCount() == 0; }
@@ -99,6 +104,10 @@ public:
     void RevealLater(const std::vector<int>& ids, float delay);
     // These tiles show their pattern's picture (after a deal or a shuffle).
     void ShowPatterns(const std::vector<int>& ids);
+    // The same after the Shuffle item, shown: the tiles turn over in a wave from left to right
+    // (kShuffleWave seconds from the first to the last) and show their new pictures halfway.
+    static constexpr float kShuffleWave = 0.15f;
+    void ShowShuffle(const std::vector<int>& ids);
     // Gives one tile a pattern, rules and picture (a test's deal, or a snapshot put back).
     void AssignPattern(int uniqueId, int pattern);
     // After the model took a snapshot back: tiles it no longer holds leave the screen, the
@@ -148,7 +157,7 @@ private:
 
     bool IsOverAScreenAbove(engine::Vector2 touchPos) const;
     // The last tile of a matched set has arrived: the break effect.
-    void FinishCollapse(const std::shared_ptr<const engine::Sprite>& picture, engine::Vector3 point);
+    void FinishCollapse(int pattern, engine::Vector3 point, float size, int streak);
     // The tile's veil and draw order follow the model.
     void ShowCovering(Tile& tile);
 

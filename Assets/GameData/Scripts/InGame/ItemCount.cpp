@@ -16,7 +16,13 @@ void ItemCount::UpdateCount(int count) {
         engine::Log("ItemCount: no text under " + gameObject()->name() + " to show the count on");
         return;
     }
-    text->SetText(count <= 0 ? std::string("x") : std::to_string(count));
+    if (count <= 0) {
+        text->SetText("x");
+    } else if (count > kMostShown) {
+        text->SetText(std::to_string(kMostShown) + "+");
+    } else {
+        text->SetText(std::to_string(count));
+    }
 }
 
 }  // namespace Lumiq

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "engine/render/SpriteRenderer.h"
+
 #include "GameData/Scripts/InGame/SelectQueue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -29,7 +31,8 @@ public:
     void SetBoard(Board* board);
     Board* CurrentBoard() const;
 
-    // Every tray tile goes to its slot (all at once with init), drawn above the slot's sprites.
+    // Every tray tile goes to its slot (all at once with init); on landing it draws above the
+    // slot's sprites.
     void ShowRow(bool init);
     // The lock overlays follow the slots' locks (shrinking away, unless init).
     void ShowLocks(bool init);
@@ -53,13 +56,31 @@ public:
     std::vector<engine::Ref<SelectQueue>> QueueList;
     float queueSize = 1.0f;
 
+    // The warning over the tray's bar (may be absent): from the moment a tile lands in the last
+    // slot but one, the rim glows warm red and pulses for a few seconds, with the warning sound,
+    // until a set leaves, an extra slot opens or the level ends. It follows the rules of the level in play, not the flights: it is
+    // right again after every change of the row.
+    engine::Ref<engine::SpriteRenderer> warning;
+    static constexpr engine::Color kWarningColor = engine::Color::Hex(0xF0503C);
+    static constexpr float kWarningPulse = 0.45f;  // seconds from bright to faint
+    // The tray holds as many tiles as its open slots but one, or more, in a level in play.
+    bool IsNearlyFull() const;
+    bool IsWarning() const { return warningOn_; }
+    // The warning follows IsNearlyFull (at once with init); every change of the row, of the
+    // locks and of the level's outcome calls it.
+    void FollowWarning(bool init);
+
     // Where the slot stands with the tray at full size: a tile flies there even while the tray
     // is still popping in (or shrinking away), so that it always ends at its slot.
     engine::Vector3 SlotPosition(const SelectQueue& slot) const;
 
 private:
-    // Each tray tile draws at its slot's index + 6, above its slot's sprites.
-    void UpdateQueuedTileOrder();
+    // A tile that has landed in the tray draws at its slot's index + 6, above the slot's sprites.
+    void ShowLandedOrder(Tile& tile);
+    void PulseWarning();
+    void WarningSound();
+
+    bool warningOn_ = false;
 
     engine::Ref<Board> board_;
 };

@@ -1,5 +1,6 @@
 #include "GameData/Scripts/InGame/Tile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -92,6 +93,51 @@ void Tile::UpdateIcon(std::shared_ptr<const engine::Sprite> picture) {
     if (TileIcon* part = icon.Get()) part->UpdateIcon(std::move(picture));
 }
 
+void Tile::TurnTo(std::shared_ptr<const engine::Sprite> picture, float delay) {
+    FinishTurn();
+    turning_ = true;
+    turn_ = 0.0f;
+    turnScale_ = transform()->localScale();
+    turnPicture_ = std::move(picture);
+    // The turn is this component's own tween, not the transform's: a flight that kills the
+    // transform's tweens finishes it first (see FinishTurn).
+    const engine::Ref<Tile> self(this);
+    engine::tween::To<float>(
+        this, [self] { return self ? self->turn_ : 1.0f; },
+        [self](float p) {
+            if (Tile* t = self.Get()) t->ShowTurn(p);
+        },
+        1.0f, kTurnDuration)
+        .SetDelay(delay)
+        .SetEase(engine::Ease::InOutSine)
+        .OnComplete([self] {
+            if (Tile* t = self.Get()) t->EndTurn();
+        });
+}
+
+void Tile::ShowTurn(float progress) {
+    turn_ = progress;
+    // The width follows the cosine of the turn, and the tile lifts a little as it turns.
+    const auto angle = static_cast<double>(progress) * std::numbers::pi;
+    const auto width = static_cast<float>(std::abs(std::cos(angle)));
+    const float lift = 1.0f + 0.08f * static_cast<float>(std::sin(angle));
+    transform()->SetLocalScale({turnScale_.x * std::max(width, 0.02f) * lift, turnScale_.y * lift, turnScale_.z});
+    if (progress >= 0.5f && turnPicture_) UpdateIcon(std::exchange(turnPicture_, nullptr));
+}
+
+void Tile::FinishTurn() {
+    if (!turning_) return;
+    engine::tween::Kill(this);
+    EndTurn();
+}
+
+void Tile::EndTurn() {
+    if (!turning_) return;
+    turning_ = false;
+    transform()->SetLocalScale(turnScale_);
+    if (turnPicture_) UpdateIcon(std::exchange(turnPicture_, nullptr));
+}
+
 void Tile::UpdateDefaultSortOrder() {
     const engine::Vector3 p = LayoutPosition();
     const Layer* layer = gameObject()->GetComponentInParent<Layer>();
@@ -115,33 +161,51 @@ void Tile::UpdateSortOrder(int increase, bool init) {
 }
 
 void Tile::MoveToQueue(engine::Vector3 queuePos, float size, std::function<void()> doneCallback, bool init) {
+    FinishTurn();
     SelectObject::Select();  // taken from this moment on: it no longer covers nor is covered
     // The tile stays a child of its layer, so it flies in the layer's own space to where the slot
     // is with the layer at full size: a tile taken while the board still pops in ends at its slot
     // all the same. It keeps its own depth.
     engine::Vector3 target = LayoutLocal({queuePos.x, queuePos.y, 0.0f});
     target.z = transform()->localPosition().z;
-    auto arrive = [tile = engine::Ref<Tile>(this), size, done = std::move(doneCallback)] {
-        if (Tile* t = tile.Get()) t->transform()->SetLocalScale(engine::Vector3::One() * size);
+    const engine::Vector3 slotScale = engine::Vector3::One() * size;
+    auto arrive = [tile = engine::Ref<Tile>(this), slotScale, done = std::move(doneCallback)] {
+        if (Tile* t = tile.Get()) {
+            t->transform()->SetLocalScale(slotScale);
+            t->flyingToQueue_ = false;
+        }
         if (done) done();
     };
     // A tile re-sent while still flying takes the newest slot only.
     engine::tween::Kill(transform());
+    flyingToQueue_ = !init;
+    queueTarget_ = {queuePos.x, queuePos.y, transform()->position().z};
     if (init) {
         transform()->SetLocalPosition(target);
         arrive();
         return;
     }
+    // A tile that really moves draws above everything until it lands; one re-sent to where it
+    // stands keeps its order (and the renderer its sort).
+    if (engine::Vector3::Distance(transform()->localPosition(), target) > 1e-4f) UpdateSortOrder(kFlightOrder, true);
+    // Quick off the board and softly into the slot: no swing past it and back.
+    engine::tween::Scale(transform(), slotScale, kQueueMoveDuration).SetEase(engine::Ease::OutQuad);
     engine::tween::LocalMove(transform(), target, kQueueMoveDuration)
-        .SetEase(engine::Ease::OutBack, 1.0f)
+        .SetEase(engine::Ease::OutCubic)
         .OnComplete(std::move(arrive));
 }
 
+engine::Vector3 Tile::Destination() const { return flyingToQueue_ ? queueTarget_ : transform()->position(); }
+
 void Tile::ReturnOriginPos() {
     engine::tween::Kill(transform());
-    // Home in the layer's space, where it stood when the board was built.
+    flyingToQueue_ = false;
+    UpdateSortOrder(kFlightOrder, true);
+    // Home in the layer's space, where it stood when the board was built, settling onto its
+    // place rather than overshooting it.
+    engine::tween::Scale(transform(), engine::Vector3::One(), kReturnDuration).SetEase(engine::Ease::OutQuad);
     engine::tween::LocalMove(transform(), originLocal_, kReturnDuration)
-        .SetEase(engine::Ease::OutBack, 1.0f)
+        .SetEase(engine::Ease::OutCubic)
         .OnComplete([tile = engine::Ref<Tile>(this)] {
             if (Tile* t = tile.Get()) {
                 t->transform()->SetLocalScale(engine::Vector3::One());
@@ -152,6 +216,7 @@ void Tile::ReturnOriginPos() {
 }
 
 void Tile::PickUp() {
+    FinishTurn();
     transform()->SetLocalScale(engine::Vector3::One() * kPickupScale);
     PlaySound(AudioSourceClip::Pickup);
 }

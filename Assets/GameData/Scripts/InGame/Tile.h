@@ -31,6 +31,12 @@ public:
     static constexpr float kQueueMoveDuration = 0.15f;
     static constexpr float kReturnDuration = 0.2f;
     static constexpr float kPickupScale = 1.2f;
+    // One turn of the Shuffle look, in seconds.
+    static constexpr float kTurnDuration = 0.3f;
+    // The draw order of a tile in flight, either way: above every tile of the board (a layer
+    // draws 100 orders above the one below, and the levels have at most a handful) and above the
+    // tray's bar, slots and resting tiles, so that it never passes under anything on its way.
+    static constexpr int kFlightOrder = 1000;
 
     // Set by the template: the child showing the picture and the child veil.
     engine::Ref<TileIcon> icon;
@@ -53,6 +59,14 @@ public:
     // Shows the tile free or covered; nothing changes when it already looks so.
     void ShowFree(bool free);
     void UpdateIcon(std::shared_ptr<const engine::Sprite> picture);
+    // The Shuffle look: after `delay` the tile turns over (its width closes and opens again over
+    // kTurnDuration) and shows `picture` from the moment it stands edge-on. A tile taken, picked
+    // up or thrown while turning finishes the turn at once, so it always ends showing `picture`
+    // at its own scale.
+    void TurnTo(std::shared_ptr<const engine::Sprite> picture, float delay);
+    bool IsTurning() const { return turning_; }
+    // Ends a turn at once (nothing happens when none runs).
+    void FinishTurn();
 
     // Draw order from the position: R(10 x) + R(10 V - 10 y), V the layer's Vertical, R rounding
     // half to even. Remembered, with the layer's share, as the order the tile draws at on the board.
@@ -62,11 +76,16 @@ public:
     // the blind 2 above. Nothing happens on a tile without a face renderer.
     void UpdateSortOrder(int increase, bool init);
 
-    // Flies into a tray slot (keeping its own depth), then takes the slot's scale and calls
-    // doneCallback. With init: all at once.
+    // Flies into a tray slot (keeping its own depth) above everything it passes, growing or
+    // shrinking to the slot's size on the way, and calls doneCallback on arrival (where the tray
+    // gives it its slot's draw order). With init: all at once.
     void MoveToQueue(engine::Vector3 queuePos, float size, std::function<void()> doneCallback, bool init);
-    // Flies back to OriginPos; on arrival scale 1, and the tile draws at its board order again.
+    // Flies back to OriginPos above everything it passes, easing in without overshooting its
+    // place and coming back to scale 1 on the way; on arrival it draws at its board order again.
     void ReturnOriginPos();
+
+    // Where the tile comes to rest: the slot it flies to, or where it stands.
+    engine::Vector3 Destination() const;
 
     void PickUp();
     void Drop();
@@ -89,7 +108,18 @@ private:
     // The tile draws at its place on the board again (after a stay in the tray).
     void ShowBoardOrder();
 
+    // Where a turn stands, 0 to 1 (edge-on at 0.5); applied to the tile's width.
+    void ShowTurn(float progress);
+    // The turn has ended (or is ended): the picture and the scale stand as they should.
+    void EndTurn();
+
     engine::SpriteRenderer* face_ = nullptr;
+    bool flyingToQueue_ = false;
+    engine::Vector3 queueTarget_;  // world position of the slot it flies to
+    bool turning_ = false;
+    float turn_ = 0.0f;
+    engine::Vector3 turnScale_ = engine::Vector3::One();  // the scale the turn is made at
+    std::shared_ptr<const engine::Sprite> turnPicture_;
     int boardOrder_ = 0;
     engine::Vector3 originLocal_;  // its place in its layer when the board was built
 };

@@ -2,6 +2,7 @@
 
 #include "GameData/Scripts/Managers/InstanceLookup.h"
 #include "GameData/Scripts/Managers/OptionManager.h"
+#include "GameData/Scripts/Themes/StandInTheme.h"
 #include "engine/log/Log.h"
 
 namespace Lumiq {
@@ -17,7 +18,14 @@ bool IsDark() {
 
 ThemeManager* ThemeManager::Instance() { return FindInstance(instance); }
 
-void ThemeManager::Initialize() { engine::Log("Initialize Theme Manager..."); }
+void ThemeManager::Initialize() {
+    engine::Log("Initialize Theme Manager...");
+    // The stand-ins' screens (the video ad, the leaderboard) open in the theme of the moment.
+    platform::SetStandInLookProvider([] {
+        const ThemeManager* theme = ThemeManager::Instance();
+        return theme != nullptr ? StandInThemeOf(*theme) : platform::StandInLook{};
+    });
+}
 
 void ThemeManager::UpdateTheme() {
     if (!OnUpdateTheme.Empty()) OnUpdateTheme();

@@ -34,7 +34,7 @@ public:
     // Raised when the theme changes.
     engine::Event<> OnUpdateTheme;
 
-    // Writes "Initialize Theme Manager...".
+    // Writes "Initialize Theme Manager..." and dresses the stand-ins' screens in the theme.
     void Initialize();
     // Raises OnUpdateTheme when anyone listens.
     void UpdateTheme();

@@ -5,6 +5,7 @@
 #include "GameData/Scripts/Managers/ThemeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Lumiq {
@@ -16,6 +17,26 @@ engine::Color ThemeBackground() {
 }
 
 }  // namespace
+
+void Overlay::OnUpdateTheme() {
+    if (engine::Image* base = Base.Get()) base->SetColor(ThemeBackground().WithAlpha(base->color().a));
+}
+
+bool Overlay::IsShown() const {
+    const engine::Image* base = Base.Get();
+    return base != nullptr && base->raycastTarget() && base->color().a > 0.0f;
+}
+
+bool Overlay::IsShownOver(const engine::GameObject& object) {
+    // The screen is the outermost canvas the object is drawn on.
+    const engine::Canvas* screen = nullptr;
+    for (const engine::Transform* t = object.transform(); t != nullptr; t = t->parent())
+        if (const auto* canvas = t->gameObject()->GetComponent<engine::Canvas>()) screen = canvas;
+    if (screen == nullptr) return false;
+    for (const Overlay* overlay : screen->gameObject()->GetComponentsInChildren<Overlay>())
+        if (overlay->IsShown()) return true;
+    return false;
+}
 
 void Overlay::Init() {
     if (!Base) Base = gameObject()->GetComponent<engine::Image>();
@@ -31,7 +52,8 @@ void Overlay::FadeTo(float alpha, bool init, bool blocking, std::function<void()
     engine::Image* base = Base.Get();
     if (base == nullptr) return;
     engine::tween::Kill(base);
-    const engine::Color target = ThemeBackground().WithAlpha(alpha);
+    // The colour is the theme's from the start; the fade moves only the transparency.
+    base->SetColor(ThemeBackground().WithAlpha(base->color().a));
     // Covering blocks touches from the first moment; uncovering lets them through once the
     // overlay has gone.
     if (blocking) base->SetRaycastTarget(true);
@@ -40,11 +62,11 @@ void Overlay::FadeTo(float alpha, bool init, bool blocking, std::function<void()
         // (a scene that covers itself when created and uncovers when it starts) fades from
         // opaque, and nothing below is touchable meanwhile. The callback still comes with the
         // tween library's next update, as for any fade.
-        base->SetColor(target);
+        base->SetColor(base->color().WithAlpha(alpha));
         if (!blocking) base->SetRaycastTarget(false);
     }
     engine::Ref<engine::Image> image(base);
-    engine::tween::Recolor(base, target, init ? 0.0f : duration)
+    engine::tween::Fade(base, alpha, init ? 0.0f : duration)
         .OnComplete([image, blocking, callback = std::move(callback)] {
             if (!blocking)
                 if (engine::Image* b = image.Get()) b->SetRaycastTarget(false);

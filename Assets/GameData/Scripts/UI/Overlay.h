@@ -2,18 +2,21 @@
 
 // A full-screen backdrop that fades to the theme's background colour and, while shown, blocks
 // touches on everything below it. Transitions cover the screen with it; dialogs and popups put
-// one behind themselves. The colour is read from the theme at every fade, so a fade always goes
-// through the current theme's background.
+// one behind themselves. It always shows the current theme's background: a fade changes only its
+// transparency, and a theme change recolours it at once, also while it is shown or fading. The
+// screen it backs follows a theme change at once too (see IsShownOver): a dialog or popup on
+// screen switches as one piece instead of fading its labels through its panel's colour.
 
 #include <functional>
 
-#include "engine/core/Component.h"
+#include "GameData/Scripts/Themes/ThemedComponent.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 
 namespace Lumiq {
 
-class Overlay : public engine::Component {
+class Overlay : public ThemedComponent {
 public:
     // Seconds of an animated fade.
     float duration = 0.3f;
@@ -29,6 +32,16 @@ public:
     // Fades Base to alpha 0; when the fade has ended it stops blocking touches and the callback
     // runs. Does nothing without Base.
     void Hide(bool init, std::function<void()> callback = nullptr);
+    // Shown or fading in: it blocks touches and can be seen.
+    bool IsShown() const;
+    // The theme's background at the overlay's present transparency, at once.
+    void OnUpdateTheme() override;
+
+    // Whether `object` belongs to a screen (the canvas it is drawn on) whose overlay is shown.
+    static bool IsShownOver(const engine::GameObject& object);
+
+protected:
+    void ApplyTheme() override { OnUpdateTheme(); }
 
 private:
     void FadeTo(float alpha, bool init, bool blocking, std::function<void()> callback);

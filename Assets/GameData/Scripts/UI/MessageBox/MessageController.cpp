@@ -27,6 +27,8 @@ void MessageController::Initialize() {
 const engine::Template* MessageController::GetTemplate(MessageBoxType type) const {
     for (const auto& [kind, tmpl] : dialogTemplates)
         if (kind == type && tmpl) return &tmpl;
+    // A video offer is a two-button dialog that marks its first button.
+    if (type == MessageBoxType::Video) return GetTemplate(MessageBoxType::Double);
     return nullptr;
 }
 
@@ -55,6 +57,7 @@ void MessageController::ShowMessage(MessageBoxType type, const std::string& mess
     made->transform()->SetLocalPosition(engine::Vector3::Zero());
 
     dialog->Init(message, std::move(callback1), std::move(callback2));
+    dialog->ShowVideoMark(type == MessageBoxType::Video);
     dialog->Show();
 
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioSourceClip::Notification);

@@ -49,7 +49,8 @@ public:
     bool IsOpen() const;
     MessageDialog* CurrentMessage() const;
 
-    // The template of a kind, or null.
+    // The template of a kind, or null (a video offer without a template of its own takes the
+    // two-button one).
     const engine::Template* GetTemplate(MessageBoxType type) const;
 
 private:

@@ -65,6 +65,10 @@ void MessageDialog::UpdateMessage(const std::string& msg) {
     if (engine::Text* t = comment.Get()) t->SetText(msg);
 }
 
+void MessageDialog::ShowVideoMark(bool shown) {
+    if (engine::GameObject* mark = videoMark.Get()) mark->SetActive(shown);
+}
+
 void MessageDialog::PerformClick1() { PerformClick(exeCallback1); }
 
 void MessageDialog::PerformClick2() { PerformClick(exeCallback2); }

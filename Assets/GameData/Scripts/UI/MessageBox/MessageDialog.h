@@ -10,6 +10,7 @@
 
 #include "GameData/Scripts/UI/MessageBox/MessageBoxType.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,8 @@ public:
     engine::Ref<ButtonBase> button1;                // may be absent
     engine::Ref<ButtonBase> button2;                // may be absent; a Single dialog has none
     engine::Ref<engine::RectTransform> rect;        // the dialog's own rectangle, taken by Init
+    // The video mark on the first button, shown for a video offer only (may be absent).
+    engine::Ref<engine::GameObject> videoMark;
     std::function<void()> exeCallback1;
     std::function<void()> exeCallback2;
 
@@ -33,6 +36,7 @@ public:
     void Hide(bool init, std::function<void()> doneCallback);
     void HideDone(std::function<void()> callback);
     void UpdateMessage(const std::string& msg);
+    void ShowVideoMark(bool shown);
     void PerformClick1();
     void PerformClick2();
 

@@ -20,6 +20,18 @@ void TitleTile::Awake() {
 }
 
 void TitleTile::Show() {
+    appearancesLeft_ = kAppearances;
+    // A tile at rest goes on as its cycle would: it shrinks away after its hold, then appears.
+    if (resting_) {
+        Hide(false);
+    } else {
+        Appear();
+    }
+}
+
+void TitleTile::Appear() {
+    resting_ = false;
+    if (appearancesLeft_ > 0) --appearancesLeft_;
     transform()->SetLocalRotation(_left ? kTilt : -kTilt);
     _left = !_left;
 
@@ -32,11 +44,18 @@ void TitleTile::Show() {
     engine::tween::Scale(transform(), OriginScale, kShowTime)
         .SetDelay(kShowDelay)
         .SetEase(engine::Ease::OutBack)
-        .OnComplete([this] { Hide(false); });
+        .OnComplete([this] {
+            if (appearancesLeft_ > 0) {
+                Hide(false);
+            } else {
+                resting_ = true;
+            }
+        });
 }
 
 void TitleTile::Hide(bool init) {
     engine::tween::Kill(transform());
+    resting_ = false;
     if (init) {
         transform()->SetLocalScale(engine::Vector3::Zero());
         return;
@@ -44,7 +63,7 @@ void TitleTile::Hide(bool init) {
     engine::tween::Scale(transform(), 0.0f, kHideTime)
         .SetDelay(kHoldTime)
         .SetEase(engine::Ease::InBack)
-        .OnComplete([this] { Show(); });
+        .OnComplete([this] { Appear(); });
 }
 
 }  // namespace Lumiq
