@@ -32,9 +32,9 @@ constexpr std::uint16_t kWaveExtensible = 0xFFFE;
 
 std::optional<AudioFileInfo> ReadWav(std::ifstream& in, std::uint64_t fileSize, std::string& error) {
     bool haveFormat = false, haveData = false;
-    std::uint16_t formatTag = 0, channels = 0, blockAlign = 0;
+    std::uint16_t formatTag = 0, channels = 0, blockAlign = 0, bits = 0;
     std::uint32_t sampleRate = 0, byteRate = 0;
-    std::uint64_t dataSize = 0;
+    std::uint64_t dataSize = 0, dataOffset = 0;
     // Chunks follow the 12-byte RIFF header, each padded to an even size; "fmt " and "data" may
     // come in either order, with other chunks (LIST, fact ...) in between.
     std::uint64_t pos = 12;
@@ -54,11 +54,13 @@ std::optional<AudioFileInfo> ReadWav(std::ifstream& in, std::uint64_t fileSize, 
             sampleRate = U32(fmt + 4);
             byteRate = U32(fmt + 8);
             blockAlign = U16(fmt + 12);
+            bits = U16(fmt + 14);
             haveFormat = true;
         } else if (std::memcmp(head, "data", 4) == 0) {
             // A writer that streamed may leave the size unset (0xFFFFFFFF); a cut file is shorter
             // than its header says. Either way only the bytes that are there play.
             dataSize = std::min(size, fileSize - body);
+            dataOffset = body;
             haveData = true;
         }
         pos = body + size + (size & 1);
@@ -79,6 +81,10 @@ std::optional<AudioFileInfo> ReadWav(std::ifstream& in, std::uint64_t fileSize, 
     info.format = AudioFileInfo::Format::Wav;
     info.sampleRate = static_cast<int>(sampleRate);
     info.channels = channels;
+    info.formatTag = formatTag;
+    info.bitsPerSample = bits;
+    info.dataOffset = dataOffset;
+    info.dataBytes = dataSize;
     const bool plain = formatTag == kWavePcm || formatTag == kWaveFloat || formatTag == kWaveExtensible;
     if (plain && blockAlign > 0) {
         info.length = static_cast<double>(dataSize / blockAlign) / sampleRate;  // whole frames

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "engine/audio/AudioFileInfo.h"
+#include "engine/audio/Pcm.h"
 #include "engine/resources/Resources.h"
+#include "support/SoundLevels.h"
 
 namespace {
 
@@ -446,77 +448,58 @@ TEST(ArtContent, EverySvgDecodesToAVisiblePictureWithinWhatTheRasterizerDraws) {
 
 // ------------------------------------------------------------------------------------------------
 
-struct Wav {
-    int rate = 0, channels = 0, bits = 0;
-    std::vector<std::int16_t> samples;
-};
-
-Wav ReadWav(const fs::path& path) {
-    Wav wav;
-    const std::string bytes = ReadFile(path);
-    auto u32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-        return v;
-    };
-    auto u16 = [&](std::size_t at) {
-        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
-                                          static_cast<std::uint8_t>(bytes[at + 1]) << 8);
-    };
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return wav;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string id = bytes.substr(at, 4);
-        const std::size_t size = u32(at + 4);
-        if (at + 8 + size > bytes.size()) break;
-        if (id == "fmt ") {
-            if (u16(at + 8) != 1) return wav;  // PCM only
-            wav.channels = u16(at + 10);
-            wav.rate = static_cast<int>(u32(at + 12));
-            wav.bits = u16(at + 22);
-        } else if (id == "data") {
-            for (std::size_t i = 0; i + 1 < size; i += 2)
-                wav.samples.push_back(static_cast<std::int16_t>(u16(at + 8 + i)));
-        }
-        at += 8 + size + (size & 1);
-    }
-    return wav;
+// The built sounds, as the mixer reads them (16-bit PCM; anything else does not load).
+engine::Pcm LoadSound(const std::string& name) {
+    std::string error;
+    auto pcm = engine::Pcm::ReadWav((fs::path(LUMIQ_SOUND_DIR) / (name + ".wav")).string(), error);
+    EXPECT_TRUE(pcm.has_value()) << name << ": " << error;
+    return pcm ? std::move(*pcm) : engine::Pcm{};
 }
 
-TEST(SoundContent, EverySoundIsCleanPcmAndTheMusicLoopsWithoutASeam) {
-    const fs::path dir = LUMIQ_SOUND_DIR;
+// How many times the loud part of a sound crosses zero: rises with its pitch.
+int Crossings(const engine::Pcm& pcm) {
+    int n = 0;
+    for (std::size_t i = 1; i < pcm.samples.size(); ++i)
+        n += (pcm.samples[i - 1] < 0) != (pcm.samples[i] < 0) && std::abs(pcm.samples[i]) > 200 ? 1 : 0;
+    return n;
+}
+
+TEST(SoundContent, EverySoundIsCleanPcmWithHeadroomAndTheMusicLoopsWithoutASeam) {
+    constexpr double kScale = 1.0 / 32768.0;
     for (const char* name : {"pickup", "drop", "match1", "match2", "match3", "combo1", "combo2", "combo3", "warn",
                              "item", "clear", "popup", "button", "refill", "begin", "gameover", "shuffle",
                              "music"}) {
         SCOPED_TRACE(name);
-        const fs::path path = dir / (std::string(name) + ".wav");
         std::string error;
-        const auto info = engine::AudioFileInfo::Read(path.string(), error);
+        const auto info = engine::AudioFileInfo::Read((fs::path(LUMIQ_SOUND_DIR) / (std::string(name) + ".wav")).string(), error);
         ASSERT_TRUE(info.has_value()) << error;
-
-        const Wav wav = ReadWav(path);
+        const engine::Pcm wav = LoadSound(name);
         ASSERT_EQ(wav.channels, 1);
-        ASSERT_EQ(wav.bits, 16);
         ASSERT_EQ(wav.rate, 44100);
         ASSERT_FALSE(wav.samples.empty());
-        EXPECT_NEAR(info->length, static_cast<double>(wav.samples.size()) / wav.rate, 1e-3);
+        EXPECT_NEAR(info->length, wav.length(), 1e-3);
 
-        int peak = 0, step = 0;
+        int step = 0;
         double sum = 0.0;
         for (std::size_t i = 0; i < wav.samples.size(); ++i) {
-            peak = std::max(peak, std::abs(static_cast<int>(wav.samples[i])));
             sum += wav.samples[i];
             if (i > 0) step = std::max(step, std::abs(wav.samples[i] - wav.samples[i - 1]));
         }
-        EXPECT_LT(peak, 32000) << "clipped or at the edge of clipping";
-        EXPECT_GT(peak, 8000) << "far too quiet";
+        // Headroom: a sound alone peaks well under full scale, so that several at once (and the
+        // music under them) stay under it too.
+        const double peak = engine::testing::PeakDb(wav.samples, kScale);
+        EXPECT_LE(peak, -6.0);
+        EXPECT_GE(peak, -20.0) << "far too quiet";
         EXPECT_LT(std::fabs(sum / static_cast<double>(wav.samples.size())), 30.0) << "DC offset";
 
         const int seam = std::abs(wav.samples.back() - wav.samples.front());
         if (std::string(name) == "music") {
-            EXPECT_GE(info->length, 30.0);
+            EXPECT_GE(info->length, 180.0) << "one arrangement of three minutes or more";
             // Looping joins the last sample to the first: that jump must be no larger than the
             // steps inside the track, or the loop clicks.
             EXPECT_LE(seam, step);
+            // The level the effects are balanced against (README.md).
+            EXPECT_NEAR(engine::testing::LevelDb(wav.samples, wav.rate, kScale), -30.5, 0.5);
         } else {
             EXPECT_LE(info->length, 3.0) << "an effect should be short";
             // An effect starts and ends in silence: no click when it starts or stops.
@@ -524,6 +507,13 @@ TEST(SoundContent, EverySoundIsCleanPcmAndTheMusicLoopsWithoutASeam) {
             EXPECT_LT(std::abs(static_cast<int>(wav.samples.back())), 64);
         }
     }
+}
+
+TEST(SoundContent, EachComboOfAChainSoundsHigherThanTheLast) {
+    const int first = Crossings(LoadSound("combo1")), second = Crossings(LoadSound("combo2")),
+              third = Crossings(LoadSound("combo3"));
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
 }
 
 }  // namespace

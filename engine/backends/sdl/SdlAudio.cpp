@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/AudioFileInfo.h"
 #include "engine/backends/headless/HeadlessAudio.h"
 #include "engine/log/Log.h"
 
@@ -20,12 +21,7 @@ namespace engine {
 namespace {
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
-constexpr int kChunkSize = 1024;     // samples per mixing buffer: about 23 ms
-constexpr int kInitialVoices = 16;   // mixer channels allocated at first; doubled when all are taken
-
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+constexpr int kChunkSize = 1024;  // samples per mixing buffer: about 23 ms
 
 void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
                        const char* /*format*/, ...) {}
@@ -82,17 +78,22 @@ SdlAudio::SdlAudio() {
     } else {
         subsystemStarted_ = true;
         Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; a missing OGG one shows at load
-        if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
+        Uint16 format = 0;
+        if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkSize) != 0) {
             problem = Mix_GetError();
+        } else if (Mix_QuerySpec(&frequency_, &format, &outputChannels_) == 0 || format != AUDIO_S16SYS ||
+                   outputChannels_ < 1) {
+            // Mix_OpenAudio keeps the format it is asked for (only the rate and the channel
+            // count may differ), so this is a mixer that does not work as documented.
+            problem = "the mixer did not open 16-bit output";
+            Mix_CloseAudio();
         } else {
             mixerOpen_ = true;
-            Uint16 format = 0;
-            Mix_QuerySpec(&frequency_, &format, &outputChannels_);
-            bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-            Mix_AllocateChannels(0);  // voices are allocated as sources ask for them
-            // SDL_mixer marks a paused channel with SDL's clock at the pause, so a pause in the
-            // clock's first millisecond would not hold: let that millisecond pass.
-            while (SDL_GetTicks() == 0) SDL_Delay(1);
+            // SDL_mixer's own channels stay unused: the stream it hands the hook is silence, and
+            // the hook writes the whole mix.
+            Mix_AllocateChannels(0);
+            mixer_ = std::make_unique<Mixer>(frequency_, outputChannels_);
+            Mix_SetPostMix(&SdlAudio::PostMix, this);
         }
     }
     if (!mixerOpen_) {
@@ -108,9 +109,11 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
+    // A decoding still under way uses SDL_mixer: it ends before the mixer closes.
+    for (Clip& c : clips_)
+        if (c.decoding.valid()) c.decoding.wait();
     if (mixerOpen_) {
-        Mix_HaltChannel(-1);
-        for (Clip& c : clips_) Mix_FreeChunk(c.chunk);
+        Mix_SetPostMix(nullptr, nullptr);  // waits for a render under way
         Mix_CloseAudio();
     }
     if (subsystemStarted_) {
@@ -121,25 +124,73 @@ SdlAudio::~SdlAudio() {
 
 // ---------------------------------------------------------------- clips
 
+SdlAudio::Decoded SdlAudio::Decode(const std::string& path, int rate, int channels) {
+    // SDL_mixer decodes and converts to the output's rate and channels; the mixer keeps 16-bit
+    // samples, and a mono sound once.
+    Decoded out;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        out.error = Mix_GetError();
+        return out;
+    }
+    // The chunk's buffer holds 16-bit samples (the output's format), suitably aligned.
+    out.pcm = std::make_shared<Pcm>(Pcm::Copy(reinterpret_cast<const std::int16_t*>(chunk->abuf),
+                                              chunk->alen / sizeof(std::int16_t), rate, channels));
+    Mix_FreeChunk(chunk);
+    return out;
+}
+
 ClipId SdlAudio::LoadClip(const std::string& path) {
     if (silent_) return silent_->LoadClip(path);
     if (auto it = clipsByPath_.find(path); it != clipsByPath_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        Log("Audio: cannot load clip \"" + path + "\": " + Mix_GetError());
-        return {};
+    Clip clip;
+    clip.name = std::filesystem::path(path).stem().string();
+    clip.path = path;
+    std::string error;
+    const auto info = AudioFileInfo::Read(path, error);
+    if (info && info->length >= kDecodeAsideSeconds) {
+        // A long sound (the music) decodes on a thread of its own while the game plays; its
+        // length is known from the header at once. The decoding starts with the next frame:
+        // SDL_mixer holds a lock of its own while it decodes, and the other sounds loaded
+        // with this one (the whole set, while the first scene is built) would wait for it. A play
+        // before the decoding is over waits for it.
+        clip.length = info->length;
+        clip.decodeAside = true;
+    } else {
+        Decoded decoded = Decode(path, frequency_, outputChannels_);
+        if (!decoded.pcm) {
+            Log("Audio: cannot load clip \"" + path + "\": " + decoded.error);
+            return {};
+        }
+        clip.pcm = std::move(decoded.pcm);
+        clip.length = clip.pcm->length();
     }
-    const double bytesPerSecond = static_cast<double>(frequency_) * outputChannels_ * bytesPerSample_;
-    const double length = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0.0;
-    clips_.push_back({std::filesystem::path(path).stem().string(), length, chunk});
+    clips_.push_back(std::move(clip));
     const ClipId id{static_cast<std::uint32_t>(clips_.size())};
     clipsByPath_.emplace(path, id);
     return id;
 }
 
+void SdlAudio::StartDecoding(Clip& clip) {
+    clip.decoding = std::async(std::launch::async, &SdlAudio::Decode, clip.path, frequency_, outputChannels_);
+}
+
 const SdlAudio::Clip* SdlAudio::FindClip(ClipId clip) const {
     if (clip.IsNull() || clip.value > clips_.size()) return nullptr;
     return &clips_[clip.value - 1];
+}
+
+std::shared_ptr<const Pcm> SdlAudio::Samples(ClipId id) {
+    if (id.IsNull() || id.value > clips_.size()) return nullptr;
+    Clip& clip = clips_[id.value - 1];
+    if (clip.decodeAside && !clip.decoding.valid()) StartDecoding(clip);
+    if (clip.decoding.valid()) {
+        Decoded decoded = clip.decoding.get();
+        clip.decodeAside = false;
+        if (decoded.pcm) clip.pcm = std::move(decoded.pcm);
+        else Log("Audio: cannot load clip \"" + clip.path + "\": " + decoded.error);
+    }
+    return clip.pcm;
 }
 
 std::string SdlAudio::ClipName(ClipId clip) const {
@@ -164,66 +215,77 @@ bool SdlAudio::Owned(VoiceId voice) const {
 VoiceId SdlAudio::AllocateVoice() {
     if (silent_) return silent_->AllocateVoice();
     auto it = std::find(voiceInUse_.begin(), voiceInUse_.end(), false);
-    if (it == voiceInUse_.end()) {
-        const int wanted = std::max(kInitialVoices, static_cast<int>(voiceInUse_.size()) * 2);
-        const int got = Mix_AllocateChannels(wanted);
-        if (got <= static_cast<int>(voiceInUse_.size())) {
-            Log("Audio: cannot allocate more mixer channels");
-            return {};
-        }
-        const std::size_t used = voiceInUse_.size();
-        voiceInUse_.resize(static_cast<std::size_t>(got), false);
-        it = voiceInUse_.begin() + static_cast<std::ptrdiff_t>(used);
-    }
+    if (it == voiceInUse_.end()) it = voiceInUse_.insert(voiceInUse_.end(), false);
     *it = true;
-    const int channel = static_cast<int>(it - voiceInUse_.begin());
-    Mix_Volume(channel, MIX_MAX_VOLUME);
-    return VoiceId{channel};
+    return VoiceId{static_cast<std::int32_t>(it - voiceInUse_.begin())};
 }
 
 void SdlAudio::FreeVoice(VoiceId voice) {
     if (silent_) return silent_->FreeVoice(voice);
     if (!Owned(voice)) return;
-    Mix_HaltChannel(voice.value);
+    {
+        const std::lock_guard lock(mutex_);
+        mixer_->Stop(voice.value);
+    }
     voiceInUse_[static_cast<std::size_t>(voice.value)] = false;
 }
 
 void SdlAudio::Play(VoiceId voice, ClipId clip, float volume, bool loop) {
     if (silent_) return silent_->Play(voice, clip, volume, loop);
-    const Clip* c = FindClip(clip);
-    if (!Owned(voice) || !c) return;
-    Mix_Volume(voice.value, MixerVolume(volume));
-    if (Mix_PlayChannel(voice.value, c->chunk, loop ? -1 : 0) < 0)
-        Log("Audio: cannot play \"" + c->name + "\": " + Mix_GetError());
+    if (!Owned(voice)) return;
+    std::shared_ptr<const Pcm> samples = Samples(clip);
+    if (!samples) return;
+    const std::lock_guard lock(mutex_);
+    mixer_->Play(voice.value, std::move(samples), volume, loop);
 }
 
 void SdlAudio::Stop(VoiceId voice) {
     if (silent_) return silent_->Stop(voice);
-    if (Owned(voice)) Mix_HaltChannel(voice.value);
+    if (!Owned(voice)) return;
+    const std::lock_guard lock(mutex_);
+    mixer_->Stop(voice.value);
 }
 
 void SdlAudio::Pause(VoiceId voice) {
     if (silent_) return silent_->Pause(voice);
-    if (Owned(voice)) Mix_Pause(voice.value);
+    if (!Owned(voice)) return;
+    const std::lock_guard lock(mutex_);
+    mixer_->Pause(voice.value);
 }
 
 void SdlAudio::Resume(VoiceId voice) {
     if (silent_) return silent_->Resume(voice);
-    if (Owned(voice)) Mix_Resume(voice.value);
+    if (!Owned(voice)) return;
+    const std::lock_guard lock(mutex_);
+    mixer_->Resume(voice.value);
 }
 
 void SdlAudio::SetVolume(VoiceId voice, float volume) {
     if (silent_) return silent_->SetVolume(voice, volume);
-    if (Owned(voice)) Mix_Volume(voice.value, MixerVolume(volume));
+    if (!Owned(voice)) return;
+    const std::lock_guard lock(mutex_);
+    mixer_->SetVolume(voice.value, volume);
 }
 
 bool SdlAudio::IsPlaying(VoiceId voice) const {
     if (silent_) return silent_->IsPlaying(voice);
-    return Owned(voice) && Mix_Playing(voice.value) != 0 && Mix_Paused(voice.value) == 0;
+    if (!Owned(voice)) return false;
+    const std::lock_guard lock(mutex_);
+    return mixer_->IsPlaying(voice.value);
+}
+
+void SdlAudio::PostMix(void* self, std::uint8_t* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    const auto frames = static_cast<std::size_t>(bytes) / (sizeof(std::int16_t) * static_cast<std::size_t>(audio->outputChannels_));
+    const std::lock_guard lock(audio->mutex_);
+    // The stream is 16-bit in the machine's byte order (what Mix_OpenAudio was asked for).
+    audio->mixer_->Render(reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
 void SdlAudio::Tick(double time) {
-    if (silent_) silent_->Tick(time);
+    if (silent_) return silent_->Tick(time);
+    for (Clip& clip : clips_)
+        if (clip.decodeAside && !clip.decoding.valid()) StartDecoding(clip);
 }
 
 }  // namespace engine

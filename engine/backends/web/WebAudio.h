@@ -5,7 +5,8 @@
 // which every phone browser decodes (iOS Safari included), with a manifest (sounds.json beside
 // them) that gives each one's exact length; a request for NAME.wav or NAME.ogg plays NAME's entry
 // there. A file without an entry is decoded as it is (WAV decodes everywhere). A looping clip
-// loops over its own turn only, so MP3's decoder delay never reaches the seam.
+// loops over its own turn only, so MP3's decoder delay never reaches the seam. The voices meet
+// in a limiter (a hard-set compressor) before the speakers, so overlapping sounds do not clip.
 //
 // The browser starts sound only after the player's first touch or key; the page resumes the
 // context then, and suspends it while the page is hidden, so music pauses and comes back where

@@ -150,7 +150,23 @@ var LibraryLumiq = {
     soundContext: function() {
       if (!LQ.audio) {
         var Ctx = window.AudioContext || window.webkitAudioContext;
-        LQ.audio = {ctx: Ctx ? new Ctx() : null, clips: [], voices: [], unlocked: false, hidden: false};
+        var ctx = Ctx ? new Ctx() : null;
+        LQ.audio = {ctx: ctx, out: null, clips: [], voices: [], unlocked: false, hidden: false};
+        if (ctx) {
+          // The voices meet in a limiter before the speakers, as on the desktop: a compressor
+          // set hard (-1 dB threshold, no knee, ratio 20, 2 ms attack, 80 ms release), so that
+          // sounds that overlap never clip.
+          var limiter = ctx.createDynamicsCompressor ? ctx.createDynamicsCompressor() : null;
+          if (limiter) {
+            limiter.threshold.value = -1;
+            limiter.knee.value = 0;
+            limiter.ratio.value = 20;
+            limiter.attack.value = 0.002;
+            limiter.release.value = 0.08;
+            limiter.connect(ctx.destination);
+          }
+          LQ.audio.out = limiter || ctx.destination;
+        }
       }
       return LQ.audio;
     },
@@ -181,7 +197,7 @@ var LibraryLumiq = {
       var a = LQ.audio, clip = a.clips[voice.clip];
       if (!a.ctx || !clip || !clip.buffer) { voice.waiting = true; return; }
       voice.waiting = false;
-      if (!voice.gain) { voice.gain = a.ctx.createGain(); voice.gain.connect(a.ctx.destination); }
+      if (!voice.gain) { voice.gain = a.ctx.createGain(); voice.gain.connect(a.out); }
       voice.gain.gain.value = voice.volume;
       var source = a.ctx.createBufferSource();
       source.buffer = clip.buffer;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/backends/sdl/SdlAudio.h"
@@ -64,11 +69,56 @@ TEST(SdlAudioTest, DummyDriverLoadsAndPlaysClips) {
     audio.FreeVoice(v);
     EXPECT_EQ(audio.AllocateVoice(), v);  // a freed voice is handed out again
 
+    // A long sound decodes aside: its length is there at once, and it plays when asked, before
+    // or after a frame has started its decoding.
+    const ClipId music = audio.LoadClip(dir.Write("Music.wav", testing::Wav(12.0, 22050, 1, 16)));
+    const ClipId other = audio.LoadClip(dir.Write("Other.wav", testing::Wav(12.0, 22050, 1, 16)));
+    ASSERT_FALSE(music.IsNull());
+    EXPECT_NEAR(audio.ClipLength(music), 12.0, 0.01);
+    audio.Play(voices[1], music, 1.0f, true);
+    EXPECT_TRUE(audio.IsPlaying(voices[1]));
+    audio.Tick(0.0);
+    audio.Play(voices[2], other, 1.0f, false);
+    EXPECT_TRUE(audio.IsPlaying(voices[2]));
+
     EXPECT_TRUE(audio.LoadClip(dir.str() + "/missing.wav").IsNull());
     EXPECT_EQ(log.Count("missing.wav"), 1u);
     audio.Play(voices.front(), ClipId{}, 1.0f, false);  // a null clip plays nothing
     EXPECT_FALSE(audio.IsPlaying(voices.front()));
     EXPECT_TRUE(audio.Recorded().empty());
+}
+
+// SDL's disk driver writes what the device would play to a file, in real time.
+TEST(SdlAudioTest, LoudSoundsAtOnceComeOutLimitedNotClipped) {
+    testing::TempDir dir;
+    const std::string out = dir.str() + "/out.raw";
+    ScopedAudioDriver driver("disk");
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    std::string loud;  // a square wave at full scale, 0.4 s
+    for (int i = 0; i < 44100 * 2 / 5; ++i) testing::PutLe(loud, (i / 50) % 2 ? 0x8001u : 0x7fffu, 2);
+    const std::string wav = dir.Write("loud.wav", testing::Riff(testing::FmtChunk(1, 44100, 16) + testing::Chunk("data", loud)));
+    {
+        SdlAudio audio;
+        ASSERT_FALSE(audio.isSilent());
+        const ClipId clip = audio.LoadClip(wav);
+        ASSERT_FALSE(clip.IsNull());
+        const VoiceId a = audio.AllocateVoice(), b = audio.AllocateVoice();
+        audio.Play(a, clip, 1.0f, false);
+        audio.Play(b, clip, 1.0f, false);  // twice full scale in sum
+        SDL_Delay(600);
+        EXPECT_FALSE(audio.IsPlaying(a)) << "ended with its clip";
+    }
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream in(out, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(bytes.size(), 44100u * 4 / 5) << "the device wrote what it played";
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto v = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) | static_cast<std::uint8_t>(bytes[i + 1]) << 8);
+        loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+    }
+    EXPECT_LT(loudest, 30000) << "limited under full scale";
+    EXPECT_GT(loudest, 28000) << "and heard at the limiter's ceiling";
 }
 
 TEST(SdlAudioTest, WithoutAnAudioDeviceItStaysSilentButAnswers) {

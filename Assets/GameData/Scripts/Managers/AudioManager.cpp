@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Managers/AudioManager.h"
 
+#include <algorithm>
 #include <random>
 
 #include "GameData/Scripts/Managers/AudioOutputSource.h"
@@ -122,10 +123,15 @@ void AudioManager::RestoreMusicVolume() {
 }
 
 void AudioManager::PlayAudio(AudioSourceClip type) {
+    // The chain counts what the game asked for, heard or not, so that a combo dropped for want
+    // of a voice (or with sound off) does not hold the next one back.
+    std::size_t step = 0;
+    if (type == AudioSourceClip::Match) comboStep_ = 0;
+    if (type == AudioSourceClip::Combo) step = comboStep_++;
     if (!SoundOn()) return;
     engine::AudioSource* voice = GetFreeSource();
     if (voice == nullptr) return;  // every voice busy: this sound is dropped
-    Clip clip = GetClipbyType(type);
+    Clip clip = type == AudioSourceClip::Combo ? ComboStep(step) : GetClipbyType(type);
     if (!clip) return;
     engine::tween::Kill(voice);
     voice->SetClip(std::move(clip));
@@ -144,6 +150,11 @@ engine::AudioSource* AudioManager::GetFreeSource() const {
         if (voice != nullptr && !voice->isPlaying()) return voice;
     }
     return nullptr;
+}
+
+AudioManager::Clip AudioManager::ComboStep(std::size_t step) const {
+    if (matchComboClip.empty()) return nullptr;
+    return matchComboClip[std::min(step, matchComboClip.size() - 1)];
 }
 
 AudioManager::Clip AudioManager::GetClipbyType(AudioSourceClip type) const {

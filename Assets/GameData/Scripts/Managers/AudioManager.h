@@ -37,7 +37,9 @@ public:
     Clip dropClip;
     Clip warnClip;
     Clip itemClip;
-    // Variants, one picked at random each time.
+    // Variants: a match plays one picked at random; the combos of a chain climb them in order
+    // (the first combo after a match plays the first, the next the second, and so on, staying on
+    // the last), so a longer chain sounds higher.
     std::vector<Clip> matchClip;
     std::vector<Clip> matchComboClip;
 
@@ -63,7 +65,8 @@ public:
     // After 1 s, back to full volume over 1 s.
     void RestoreMusicVolume();
 
-    // Plays the clip of `type` on a free voice, when sound is on and a voice is free.
+    // Plays the clip of `type` on a free voice, when sound is on and a voice is free. A Match
+    // starts a new chain of combos; each Combo plays the chain's next step.
     void PlayAudio(AudioSourceClip type);
     void StopAllAudio();
     // The first pool voice, in pool order, that is not playing; null when all are busy.
@@ -72,6 +75,13 @@ public:
     Clip GetClipbyType(AudioSourceClip type) const;
 
     static inline engine::Ref<AudioManager> instance;
+
+private:
+    // The combo variant for a chain's step (0: the first combo after a match), the last for any
+    // step past the variants.
+    Clip ComboStep(std::size_t step) const;
+
+    std::size_t comboStep_ = 0;  // combos asked for since the last match
 };
 
 }  // namespace Lumiq
