@@ -19,7 +19,7 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-std::string Shown(std::string_view url) {
+std::string ShownAddress(std::string_view url) {
     std::string out;
     for (char c : url.substr(0, kMaxShown)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
     if (url.size() > kMaxShown) out += "...";
@@ -45,11 +45,11 @@ bool IsOpenableURL(std::string_view url) {
 
 bool OpenURL(ISystemServices& system, std::string_view url) {
     if (!IsOpenableURL(url)) {
-        Log("OpenURL: refused '" + Shown(url) + "': only https, http and mailto addresses are opened");
+        Log("OpenURL: refused '" + ShownAddress(url) + "': only https, http and mailto addresses are opened");
         return false;
     }
     const bool opened = system.OpenURLUnchecked(std::string(url));
-    if (!opened) Log("OpenURL: the system could not open '" + Shown(url) + "'");
+    if (!opened) Log("OpenURL: the system could not open '" + ShownAddress(url) + "'");
     return opened;
 }
 

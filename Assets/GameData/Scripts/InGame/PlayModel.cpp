@@ -15,7 +15,7 @@ namespace Lumiq {
 namespace {
 
 // A judgement falls due at the first moment its time has come, as the engine's timers do.
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kDueEpsilon = 1e-6;
 
 // The covering pass looks only at tiles in the same or a neighbouring cell of this size, which is
 // at least the covering distance: a board of n tiles costs about n, not n squared.
@@ -328,7 +328,7 @@ PlayModel::Events PlayModel::Advance(double now) {
         // The earliest judgement that is due; one made during this call is never due yet.
         auto due = pending_.end();
         for (auto it = pending_.begin(); it != pending_.end(); ++it)
-            if (now + kTimeEpsilon >= it->due && (due == pending_.end() || it->due < due->due)) due = it;
+            if (now + kDueEpsilon >= it->due && (due == pending_.end() || it->due < due->due)) due = it;
         if (due == pending_.end()) break;
         const bool afterMatch = due->afterMatch;
         pending_.erase(due);

@@ -6,7 +6,7 @@
 namespace Lumiq {
 
 namespace {
-constexpr float kFadeTime = 0.3f;
+constexpr float kPageFadeTime = 0.3f;
 }
 
 void TutorialElement::Init() { text = gameObject()->GetComponent<engine::Text>(); }
@@ -15,7 +15,7 @@ void TutorialElement::Show() {
     engine::Text* t = text.Get();
     if (t == nullptr) return;
     engine::tween::Kill(t);
-    engine::tween::Fade(t, 1.0f, kFadeTime);
+    engine::tween::Fade(t, 1.0f, kPageFadeTime);
 }
 
 void TutorialElement::Hide(bool init) {
@@ -26,7 +26,7 @@ void TutorialElement::Hide(bool init) {
     if (init) {
         t->SetColor(hidden);
     } else {
-        engine::tween::Recolor(t, hidden, kFadeTime);
+        engine::tween::Recolor(t, hidden, kPageFadeTime);
     }
 }
 
