@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The --autoplay bot: plays a number of levels from the selected one through the same input a

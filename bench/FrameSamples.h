@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Per-frame timings of a benchmark loop. Google Benchmark's own "Time" is the mean over the

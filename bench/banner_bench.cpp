@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame cost of the main menu with the cross-promotion banner rotating, against the same menu
 // without it, in the headless backend (the engine's frame and the draw submission of every UI
 // element, without a rasterizer). The game is started from its splash scene; the banner's list

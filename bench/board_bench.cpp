@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of the covering rule, Board::UpdateLayers: it runs after every completed tile flight, so
 // it sits in the frame in which a tile lands in the tray or back on the board. It compares every
 // pair of tiles and recomputes every draw order each time.

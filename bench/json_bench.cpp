@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading JSON objects of many distinct keys: the engine's reader (ParseJson, keys sorted) against
 // an insertion-ordered object (each new key compared with all before it), and the number text.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame cost of the real play scene on the largest shipped level, in the headless backend (the
 // engine's frame: input, updates, routines, tweens, physics, and the draw submission of every
 // sprite and UI element, without a rasterizer). The scenes are the game's own: the splash scene

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame cost of drawing: a board of 500 sprites (tile faces and emoji patterns) under 50 UI
 // elements (images and a few texts).
 //   BM_HeadlessFrame       the engine's frame (update + draw submission), no rasterizer

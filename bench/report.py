@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The performance report: every budget with its figure, spread and verdict.
 
 Reads what tools/bench.sh leaves in its results folder:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Decision time of the level solver on deals of the largest shipped level.
 
 Runs `levelsolve LEVEL --seed S` once per deal, S = FIRST .. FIRST+DEALS-1, one after the other,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of the per-move snapshot path and the per-frame web poll.
 #include <benchmark/benchmark.h>
 

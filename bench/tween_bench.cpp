@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of the tween manager's frame update and of the kill-then-start pattern game code uses.
 
 #include <benchmark/benchmark.h>

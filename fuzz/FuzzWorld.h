@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The world a fuzz target runs in: one per process, made on first use and kept to the end. It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cross-promotion list (the downloaded document, not the download) read by the banner, and
 // its first games put on the banner's card: picture, title, description, a few frames of the
 // sliding and rotating panel, and a tap on each, which may only ever open a web page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game services stand-in's files in the data folder: the leaderboard file
 // ("gameservices-leaderboards.json") and, given the same bytes, the achievement file next to it.
 // The records are read, used as the game uses them (a new best, the ranking the leaderboard

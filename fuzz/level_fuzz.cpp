@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A level file ("Levels/<filepath>.json") read by the level manager and built into the board of
 // the play scene, in the running game: reading, numbering, layering, the free-tile rule, the
 // pattern deal, the view fitting, and a few frames of play with the board on screen.

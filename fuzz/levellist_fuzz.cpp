@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level list ("levelinfo") read by the level manager over its start-up frames, the level it
 // then selects, and the level files its first entries name (names from the list are checked
 // before anything is looked up).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pattern list (the resource "Patterns": names and colour-emoji code points) turned into the
 // play scene's pattern pictures. Every picture made is one the list asked for; an entry whose
 // code points are not usable is skipped with a log line.

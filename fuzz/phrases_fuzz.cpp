@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A phrase table ("Localization/<code>.json") read by the localization package when its language
 // is chosen, every phrase of the game looked up in it, and the texts shown on screen through the
 // game's localized labels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header check of pictures from the network (the banner's game pictures): the PNG signature
 // and header, with the size held to the banner's limit, and the fitted size the picture is then
 // decoded at. Whatever it lets through has a size within the limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preferences file ("prefs.json" in the data folder) read by the preference store, and the
 // values the game reads from it at start-up: the options, the item stocks and the highest level
 // cleared, from which the level to open next is chosen.

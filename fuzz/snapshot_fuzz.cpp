@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The snapshot of the level in play ("saveinfo.json" in the data folder), read by the snapshot
 // manager when the play scene opens from the main menu and, when it fits, put back on the fresh
 // board and tray: the game's own resume, in the running game. Whatever the file holds, the level

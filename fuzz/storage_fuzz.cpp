@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data folder's storage under a hostile run of operations: writes, reads with small and large
 // limits, deletes and renames of a few names, while files turn unreadable, the disk fills up, the
 // folder turns read-only, a step of a write fails, and names are taken by folders or links.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Haptics.h"
 #include "platform/HapticsDevice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The haptics package: a global enable switch and three requests (success notification, failure

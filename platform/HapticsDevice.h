@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The device's vibration motor under the haptics package (platform/Haptics.h): Haptics records a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/LocalizedText.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Sets the engine Text on its object from a phrase key: when created, when enabled again, when

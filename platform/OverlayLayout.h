@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Building blocks of the stand-ins' own screens (the video ad, the game services screen): a

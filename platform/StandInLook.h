@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How the stand-ins' own screens (the video ad, the game services' screens) look, and the few

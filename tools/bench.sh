@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every performance budget in one command: configures and builds an optimized build with the
 # benchmarks in build/bench, runs the benchmarks, the start-up and memory measurement, the idle
 # and real-window measurement beside gnome-mahjongg and kmahjongg (each in its own Xvfb with a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets (the "fuzz" preset: clang, AddressSanitizer and UBSan, build/fuzz)
 # and runs each of them for SECONDS (default 20) on a fresh working corpus: the committed seeds of
 # fuzz/corpus/<target>, the shipped files that target reads and the regression cases of

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What Lumiq costs in a real window when nothing moves, beside two desktop tile games.
 
 Every program runs in an X server of its own (Xvfb, 1080 x 1920, with the openbox window manager,

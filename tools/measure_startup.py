@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Start-up time and peak memory of the lumiq executable.
 
 Start-up: lumiq is started RUNS times in each mode and stopped shortly after its first frame.

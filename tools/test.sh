@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds Lumiq and runs every test. Exits non-zero when a build, a test
 # or a fuzz run fails.
 #   tools/test.sh           everything CI runs: the suite in the CI configuration (optimized,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Lumiq in a browser: sets up what is missing, builds the WebAssembly game and its page, and
 # serves it on the loopback address.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The game's data for the page, made as the desktop makes it: the sound synthesizer and the icon
 # renderer are built and run natively, then everything the desktop installs (Resources and Art
 # without the developers' notes, the sounds) is packed into lumiq.data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page's automated player sees (tests/web and bench/web drive the page through it, with
 // real touches): the screen the game shows and where a player would touch next. Nothing here
 // changes the game; lumiq_probe only reads.

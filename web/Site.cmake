@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The site: the page, its script, the manifest, the service worker and the icons from web/site,
 # with the program and the data under names that carry their content's hash (so a page never
 # loads a file of another version, cached or not). make_site.py writes it to build/web/site.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The desktop's headless-backend tests, compiled to WebAssembly and run under Node
 # (tests/web/run_wasm_tests.mjs): the same test sources against the same engine, platform and
 # game code as the page runs, reading the source tree's data through Node's file system. One

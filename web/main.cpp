@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lumiq in the browser: the page (web/site/page.js) unpacks the game's data into /game and the
 // player's saved files from the browser's storage into /data, then calls main, which starts the
 // game in the page's animation frames and returns.

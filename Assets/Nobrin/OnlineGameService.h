@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Starts the engine's online services core once, when its scene starts, for the "production"

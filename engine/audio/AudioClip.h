@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A sound loaded by the backend's audio device, shared by the sources that play it.

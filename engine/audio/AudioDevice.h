@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The audio interface between the engine and a backend: clips by file, voices (one mixer channel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a sound file's header says: its sample rate, channels and length. Reads WAV (RIFF) and

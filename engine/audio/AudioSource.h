@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Plays one clip at a time on its own voice (a mixer channel of the backend's audio device). The

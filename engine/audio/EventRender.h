@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a run would have sounded like: the audio events a headless device recorded, played again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A look-ahead peak limiter for the final mix: no sample leaves it above the ceiling, and the gain

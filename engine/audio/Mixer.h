@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's software mixer: sums the voices with their volumes in floating point, where sounds

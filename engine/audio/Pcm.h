@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Decoded sound: 16-bit samples, interleaved by channel, at one rate. What the software mixer

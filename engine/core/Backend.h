@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A backend gives the world its window (or none), its clock, its sound and its operating system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Component: behaviour attached to a GameObject. The lifecycle, in order:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Event<Args...>: a multicast list of listeners, called in subscription order. Removing a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A record of when frames were presented, for measuring a real run from outside (the benchmark's

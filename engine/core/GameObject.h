@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A GameObject is a named node of the scene: an active flag, one Transform and the Components it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Small value types shared by every engine module: vectors, colours, rectangles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Every scene thing (a GameObject or a Component) is an Object with a generational handle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Parent/child transform of a GameObject: local position, rotation about z (degrees), local

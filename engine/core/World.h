@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The World runs the game: it owns every object, the scenes, the clock and the engine systems,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Input as the game reads it: the first touch with its phase, the mouse's left button and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/input/WindowMetrics.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The two sizes of a window: in points, the unit the window system reports mouse positions in,

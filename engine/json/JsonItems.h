@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A JSON array kept as an object whose single key "items" holds it: {"items": [ ... ]}.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Writes JSON text as it goes, without building a document first: the fast path for records

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Floating-point numbers to text and back, the way JSON writes them, without the process locale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A box that the physics world knows: a trigger (found by queries, passed through by bodies) or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The world's 2D physics, over Box2D. The world calls Simulate once per frame, which runs as

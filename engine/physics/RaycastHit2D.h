@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One collider found by a physics query. The collider pointer is good for the frame of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A physics body for its object. Dynamic bodies fall with gravity (times gravityScale), take

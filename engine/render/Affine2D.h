@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A 2D affine map (x, y) -> (a x + c y + tx, b x + d y + ty). The UI composes one per element from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // An orthographic camera. Its transform's position is the centre of the view; orthographicSize

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The drawing interface between the engine and a backend. The engine core never sees SDL: it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The pixel size at which a picture is rasterized for a drawn size. Sizes are rounded up to a

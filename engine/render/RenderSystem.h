@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Draws the frame: world sprites through the main camera, then every UI canvas, into the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Packs rectangles into one atlas page in shelves: rows as tall as their first picture, filled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/SourceProbe.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Cheap checks of picture and font sources before anything decodes them: the PNG signature and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A picture that renderers and images share: where it comes from. It carries no pixels; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Draws a sprite in the world. Its drawn size is `size` (world units, 1 x 1 unless set) times

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/SpriteTexture.h"
 
 #include "engine/render/RasterSize.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The texture a renderer or an image holds for its sprite: acquired at the quantized pixel size

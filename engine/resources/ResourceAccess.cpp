@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/resources/ResourceAccess.h"
 
 #include "engine/core/World.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Files shipped with the game, addressed by relative path under the resource folder. An overlay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/storage/PlayerPrefs.h"
 
 #include "engine/core/World.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Component code's view of the current world's preferences (World::Current().prefs()).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The key/value preferences: string keys mapped to an integer, a number or a string. Values live

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/storage/SafePath.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Names that address files inside a folder the engine owns (the data folder, the resources).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Whether the game's files are being saved, and if not, why: what a game tells its player once,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The persistent data folder: whole files addressed by relative names (see SafePath.h).

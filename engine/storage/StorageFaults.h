@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Faults that a test can make Storage run into, without a real full disk, broken device or file

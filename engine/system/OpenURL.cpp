@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/system/OpenURL.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Opening an address with the operating system (browser, store, mail program). Only https, http

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the operating system offers the game besides drawing and sound: opening an address,

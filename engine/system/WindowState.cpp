@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/system/WindowState.h"
 
 #include <algorithm>

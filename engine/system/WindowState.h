@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window as the player left it: its size in window points (while it was an ordinary window)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a log line shows of text that came from outside (a file, a download, a player's name): the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // UTF-8 read a character (a code point) at a time: for cutting text by characters, never inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Easing curves (Robert Penner's set): each maps the share of a tween's time that has passed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A handle to one tween, returned by every tween constructor so that the settings read as one

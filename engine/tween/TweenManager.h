@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The world's tweens. The world calls Update once a frame, after the components' Update, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/tween/TweenState.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The state of one tween: its target, its timeline (delay, duration, loops, ease) and its

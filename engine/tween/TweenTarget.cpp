@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/tween/TweenTarget.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a tween animates: a component, a game object, or a Transform (which lives exactly as long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/tween/Tweens.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Tween shortcuts for game code, on the current world's TweenManager:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A tween of one value of type T, read through a getter and written through a setter.

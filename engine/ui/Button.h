@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The standard button. A press and a release over it (see EventSystem) calls onClick. While

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The root of a UI tree. A canvas covers the whole game area: it is 1080 units wide and as tall

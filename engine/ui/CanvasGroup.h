@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Settings for a UI subtree: `alpha` multiplies the colours of everything below (groups nest by

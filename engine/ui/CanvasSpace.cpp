@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/CanvasSpace.h"
 
 #include "engine/core/World.h"

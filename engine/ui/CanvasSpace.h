@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How canvas units map to the window. Every canvas is 1080 units wide and as tall as the game

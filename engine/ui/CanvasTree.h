@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Walks a canvas's object tree the way it is drawn: depth first, parents before children, later

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Sends pointer down, up and click to the UI. The pointer is the first touch on a mobile platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Base of the things a canvas draws (Image, Text). A graphic takes the layout of its object's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A UI picture filling its rect (or, with preserveAspect, the largest rect of the picture's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Pointer events of the UI event system. A component receives them by deriving from the handler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // UI text in Noto Sans (Regular or Bold from the font folder), wrapped within its rect's width

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Web requests driven from the frame loop: no threads of our own, the world calls Poll() once per

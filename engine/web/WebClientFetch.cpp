@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web client in the browser: the page's fetch, with the same rules as the desktop's libcurl
 // client (WebClientCurl.cpp). Only http and https addresses are fetched, checked before the
 // request with the browser's own URL parser (the one fetch uses); the time limit aborts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One GET made by the WebClient. It completes in a later frame (or at once when the address is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A full-screen ad on screen: a canvas above everything else (sorting order 5000, kept across

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The small value types of the mobile ads stand-in: errors, rewards, paid values, requests,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The engine room of the mobile ads stand-in, one per running world: a hidden object, kept

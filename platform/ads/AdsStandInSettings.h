@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How the ads stand-in behaves, from the text resource "Settings/AdsStandIn" (beside the game's

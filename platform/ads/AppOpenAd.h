@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The stand-in's app-open ad: shown when the player comes back to the app; a countdown and a

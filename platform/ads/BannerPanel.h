@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The strip a banner view draws: its own canvas (sorting order 4000, kept across scene loads)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The stand-in's banner: a strip drawn above the game at one of the seven positions. The view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ads/DeviceClock.h"
 
 #include "platform/ads/AdsRuntime.h"

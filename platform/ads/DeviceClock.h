@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The device's wall clock as the ads stand-in reads it: the system clock, shifted by whatever

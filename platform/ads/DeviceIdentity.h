@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The unique identifier of this device, as ad networks see it: 32 lower-case hexadecimal digits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What every full-screen ad of the stand-in shares (rewarded, rewarded interstitial,

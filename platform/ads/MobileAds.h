@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The mobile ads SDK's entry points, as this desktop's stand-in offers them: the start with its

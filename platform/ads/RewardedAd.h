@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The stand-in's rewarded video: it grants its reward when its countdown ends.

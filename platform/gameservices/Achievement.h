@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One achievement of the local player, as a load of achievements delivers it.

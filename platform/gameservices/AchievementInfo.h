@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // An achievement as it is set up on the game service's side: its identifier, its title, and for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A leaderboard as it is set up on the game service's side: its identifier and the title its

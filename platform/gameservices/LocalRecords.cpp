@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gameservices/LocalRecords.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the game service keeps for its players, kept here in the data folder: the best score of

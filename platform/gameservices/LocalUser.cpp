@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gameservices/LocalUser.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The engine's online services core. InitializeAsync starts it; the answer comes later, on the

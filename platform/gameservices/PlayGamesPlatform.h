@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Play Games stand-in: a local player, score reports kept in a local leaderboard file,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gameservices/ServicesRuntime.h"
 
 #include <algorithm>

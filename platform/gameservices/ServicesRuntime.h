@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The engine room of the game services stand-in, one per running world: a hidden object, kept

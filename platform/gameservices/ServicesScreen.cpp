@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gameservices/ServicesScreen.h"
 
 #include <algorithm>

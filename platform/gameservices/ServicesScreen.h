@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A screen of the game service drawn in the window: a canvas above the game (sorting order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gameservices/Social.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The engine's social interface: sign-in, score reports, achievements and the service screens,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gameservices/StandInSettings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How the game services stand-in behaves, from the text resource "Settings/GameServicesStandIn"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The device's share sheet, as the desktop offers it: the text goes to the clipboard and a short

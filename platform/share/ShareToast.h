@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The short message the share sheet leaves in the window: a dark pill at the bottom of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The phone's vibration motor in the browser (in place of platform/HapticsDevice.cpp): the
 // Vibration API's patterns for the three requests, where the browser has the API and the player
 // has touched the page (browsers vibrate only after that); elsewhere nothing is felt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The share sheet in the browser (in place of platform/share/ShareSheet.cpp): the phone's own
 // sheet through the Web Share API where the browser has it, else the clipboard with the same
 // toast as on the desktop. The browser answers later; the answer reaches the caller in a frame,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's shipped content: levels and the level list, pattern pictures, phrase tables, the SVG
 // art and the synthesized sounds. Each test reads the files the game reads, the way it reads them.
 

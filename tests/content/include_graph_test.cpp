@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which code may include which: the engine knows nothing of the platform stand-ins or the game, and
 // the board, its tiles and the tray (InGame) never reach up to the controllers that own them; they
 // are handed what they need.

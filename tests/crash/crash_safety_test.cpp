@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game killed at random moments: a headless autoplay run is killed (SIGKILL, nothing of the
 // game runs after it) again and again and restarted on the same data folder. After every kill
 // the files it left must read with the game's own readers, the highest cleared level must never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built lumiq executable as a player or a script would, and checks what it leaves.
 
 #include <gtest/gtest.h>

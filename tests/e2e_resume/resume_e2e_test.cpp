@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built game run twice on one data folder, as a player runs it: the first run is closed in the
 // middle of a level, the second goes on from the snapshot the first left behind, and the bot
 // finishes the level from there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The whole game for the fault tests: started from its splash scene on a data folder and a

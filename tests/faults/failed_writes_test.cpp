@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes that fail: the whole game (splash scene, menu, play scene) runs on a data folder whose
 // storage makes the writes of one file fail in one way (a full disk, a failed flush of the file,
 // a failed rename, a failed flush of the folder). For every file the game writes and every kind of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A level that cannot be loaded (its file is missing, or there is no level after the last one):
 // the game says so in a dialog the player can see and answer with a tap, and that answer leads
 // to the main menu. The dialog must not be left under the transition cover, where no tap reaches

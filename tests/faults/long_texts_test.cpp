@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts far longer than any box they are shown in: a phrase as long as its table may hold, a
 // player's name of 200 KB in the leaderboard file. The whole game starts on them and shows the
 // screen they are on; what reaches the text layout is what the box could show, cut with an

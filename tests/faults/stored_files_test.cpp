@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stored files that are hostile but small: the whole game (splash scene, menu, play scene, the
 // shipped levels) starts on a data folder whose preferences or snapshot cannot be read, hold the
 // highest cleared level in another form of a number, or hold a great many keys. For each: the

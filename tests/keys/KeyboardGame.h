@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The shipped game in the headless world, from its splash to the main menu, played from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard as component code reads it, frame by frame, and the map from window points to
 // drawable pixels that makes high-DPI screens draw sharp and still hit what the pointer is on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game played from the keyboard alone, as it ships: from the splash through level 1 with the
 // arrows and Space, the level-cleared popup, every screen Tab and Enter can open, home, and out
 // with Ctrl+Q; and the board's focus, which follows the rules through takes, Undo and Shuffle and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys the game answers to are the ones `lumiq --help` and the README's keys table list.
 
 #include <gtest/gtest.h>

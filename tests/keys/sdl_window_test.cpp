@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL backend's window under the offscreen video driver: keys as the window system sends
 // them, and fullscreen on and off with the ordinary window's size kept for the next run.
 

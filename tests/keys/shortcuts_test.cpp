@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard in the shipped scenes, as a player at a desktop uses it: Esc, Enter, Space, Tab,
 // the arrows, the letter keys, F1, F11 and Ctrl+Q on every screen, and what the player sees
 // afterwards. Each key must do what a click on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which free tile an arrow key moves the board's focus to, on the rules alone: a small board
 // laid out for the cases, and every shipped level, where the arrows must be able to reach every
 // free tile from every other one at every stage of clearing it.

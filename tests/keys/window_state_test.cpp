@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The remembered window: window.json in the data folder, read before the window opens and written
 // when the game ends. A broken file costs the player nothing but the remembered size.
 

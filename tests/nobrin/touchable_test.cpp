@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Touch input bases on the headless backend: what a derived board sees for taps, drags, a
 // second finger, a cancelled touch, and the mouse.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The haptics stand-in: the switch, and the record of what would have been felt.
 
 #include <gtest/gtest.h>

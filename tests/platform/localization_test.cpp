@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The localization stand-in: which phrase table is used, what Get gives for present, missing and
 // token-bearing phrases, broken tables, and scene texts that follow a change of language.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quitting in the middle of a level and starting the game again, in one process: the shipped
 // scenes in one world, that world destroyed, a new world on the same data folder, the main menu,
 // and the level goes on as the player left it.

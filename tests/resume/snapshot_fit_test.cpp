@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A snapshot on disk when the play scene starts a level: one that fits the freshly built board
 // goes on as saved and settles as the game would; one that does not fit leaves the level fresh,
 // says why in one line and is deleted, so that it is not tried on every start.

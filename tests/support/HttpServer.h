@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A tiny HTTP/1.1 server for tests: binds 127.0.0.1 on a free port, answers GET requests by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/RunCommand.h"
 
 #include <array>

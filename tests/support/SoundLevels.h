@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How the sound tests measure a sound, as tools/sfxgen/README.md describes: the peak, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/TestWorld.h"
 
 #include "GameData/Scripts/Controllers/BannerController.h"

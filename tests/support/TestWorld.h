@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A headless world for tests: a temporary data folder (removed afterwards), the shipped

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes Lumiq's SVG art into Assets/GameData/Art (the tile face, tile.svg, is drawn by hand).
 
     python3 tools/content/make_art.py [--out DIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the level files and the level list of Lumiq.
 
     python3 tools/content/make_levels.py            # write Levels/level_NNN.json and levelinfo.json

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Chooses the boards of the level list and their order, and writes tools/content/level_plan.json.
 
     python3 tools/content/tune_levels.py --levelsolve build/release/tools/levelsolve [--jobs N]

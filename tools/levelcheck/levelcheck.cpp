@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // levelcheck: checks the level list and every level file before they ship.
 //
 //   levelcheck [--resources DIR]     (DIR defaults to the source tree's Assets/GameData/Resources)

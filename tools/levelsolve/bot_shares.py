@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures the --autoplay bot on the shipped levels: for each level, K deals (seeds 1..K) played
 headless from a fresh data folder; a deal counts as won when the bot clears the level at its first
 attempt. Prints one line per level: "level won_share" (percent).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures every level with levelsolve: prints the table for docs/levels.md and draws docs/levels.png.
 
     python3 tools/levelsolve/levels_table.py --levelsolve build/release/tools/levelsolve [--deals 500]

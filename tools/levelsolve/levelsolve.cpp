@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // levelsolve: can a deal of a level be cleared with the tray's 7 ordinary slots and no items?
 //
 //   levelsolve LEVEL [--seed S]                  one deal: the winning order of UniqueIDs,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """How often a level's first deal is dealt again when it opens: levelsolve --opening over the list.
 
     python3 tools/levelsolve/opening_shares.py --levelsolve build/release/tools/levelsolve [--deals 500] [--jobs 8]

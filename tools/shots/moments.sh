@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Screenshots of the moments of play and of every dialog and stand-in screen, in both themes, for
 # docs/screenshots/moments/: the take in flight, a set's burst at its peak, a streak, the Shuffle's
 # turn, the tray's warning, the confetti, the level-cleared and game-over popups, the dialogs, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumiq_shots: a developer tool that walks through every screen of the game on the SDL backend
 // (offscreen, no display needed) and writes a PNG of each, in the light and the dark theme.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The soak's player: plays level after level as a careless person would, through the same input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumiq_soak: plays the whole game in-process on the headless backend, level after level, as a
 // careless player (SoakPlayer), and checks the tray's and the board's rules after every move.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Encodes the game's WAV sounds as MP3 for the browser and writes their manifest.
 
     encode_sounds.py [--lame PATH] WAV_DIR OUT_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the site: the page, its script, the manifest, the service worker and the icons, with the
 program and the data under names that carry a hash of their content.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Packs the game's data into one file that the page unpacks into its file system.
 
     pack_data.py OUT NAME=FOLDER...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The cross-promotion banner's objects, built for the splash scene: a root with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's three scenes, registered with the world by name: the splash scene (loaded at

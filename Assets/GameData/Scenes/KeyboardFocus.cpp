@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scenes/KeyboardFocus.h"
 
 #include "GameData/Scenes/SceneKit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The keyboard's focuses in a scene: the ring that Tab moves over the buttons (every scene with

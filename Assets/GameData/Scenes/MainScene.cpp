@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "MainScene": the main menu with the animated title, start, options and more-games buttons. The
 // cross-promotion banner slides in over the top edge (it lives with the splash scene's objects),
 // so the menu stands a little below the middle.

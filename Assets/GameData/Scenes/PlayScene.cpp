@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "PlayScene": one level at a time. World space holds the board (placed under the play area at
 // the origin) and the tray below it; the canvas holds the level bar, the item buttons, the
 // tutorial, the celebration and the two result popups.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scenes/SceneKit.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Small building blocks for the scene builders: what an editor would give a level designer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scenes/Templates.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The object templates an editor would hold: the tile, the break effect and the two dialogs.

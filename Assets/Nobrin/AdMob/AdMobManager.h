@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The maker's ad component over the mobile ads SDK. The settings list named ad units of five

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The ad settings: how the ad component loads (once, or in an endless cycle with a pause between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // An app-open ad unit: an ad shown when the player comes back to the app. A loaded ad is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One app-open unit of the ad settings. Orientation is the screen-orientation code the ad is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/AdMob/Banner.h"
 
 #include <utility>

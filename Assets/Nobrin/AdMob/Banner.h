@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A banner ad unit. Its banner view is made at construction, at the unit's position and size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where a banner unit stands, numbered as the ads SDK numbers its positions and passed to it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The fixed banner sizes a banner unit can ask for (see AdMobManager::GetAdSize).

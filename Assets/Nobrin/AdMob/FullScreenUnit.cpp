@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/AdMob/FullScreenUnit.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the four full-screen unit classes (RewardedVideo, RewardedInterstitial, Interstitial,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // An interstitial ad unit: loads interstitial ads for its identifier and presents them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/AdMob/RewardedInterstitial.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A rewarded-interstitial ad unit: as RewardedVideo, for rewarded interstitial ads.

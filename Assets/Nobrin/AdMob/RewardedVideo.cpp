@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/AdMob/RewardedVideo.h"
 
 #include <utility>

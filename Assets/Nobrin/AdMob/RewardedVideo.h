@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A rewarded-video ad unit: loads rewarded ads for its identifier and presents them with a reward

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The child-directed-treatment tag of the ad settings, numbered as the ads SDK numbers it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The ads SDK's identifier of one ad unit, per platform. This build runs the Android one.

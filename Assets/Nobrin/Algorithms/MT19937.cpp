@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/Algorithms/MT19937.h"
 
 namespace Nobrin::Algorithms {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Mersenne Twister MT19937 with the classic 69069 seeding of the whole state.

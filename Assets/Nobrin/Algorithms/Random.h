@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A small facade over the library's generators: one Random runs the one kind chosen when it is

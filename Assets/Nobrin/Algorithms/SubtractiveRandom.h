@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Knuth's subtractive generator (the lagged-Fibonacci scheme of Numerical Recipes' ran3): the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/Algorithms/Well512.h"
 
 #include "Nobrin/Algorithms/SubtractiveRandom.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // WELL512 (Panneton, L'Ecuyer and Matsumoto): a 16-word generator, the kind the game's list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/Common/Common.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The maker's small helpers for the outside world: opening an address, escaping text for one,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // JSON arrays kept as an object whose single key "items" holds the array ({"items": [...]}),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Play Games identifiers of the game's resources. The manager takes its identifiers from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/GameService/GameCenterHandler.h"
 
 namespace Nobrin::GameService {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Game Center side of the game services. This build signs in through Play Games, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/GameService/GameServiceManager.h"
 
 #include <charconv>

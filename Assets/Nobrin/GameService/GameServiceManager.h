@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's link to the platform's game service. It signs the player in at start-up, reports

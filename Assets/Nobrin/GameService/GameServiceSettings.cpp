@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/GameService/GameServiceSettings.h"
 
 #include <optional>

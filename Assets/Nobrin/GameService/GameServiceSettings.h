@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game service settings: the game's names for its leaderboards and achievements, each with

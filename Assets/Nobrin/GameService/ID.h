@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The platform identifiers of one leaderboard or achievement: Play Games (Android) and Game

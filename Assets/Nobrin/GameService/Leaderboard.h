@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A leaderboard under the game's own name, and its platform identifiers.

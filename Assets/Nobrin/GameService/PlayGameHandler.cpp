@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/GameService/PlayGameHandler.h"
 
 #include <utility>

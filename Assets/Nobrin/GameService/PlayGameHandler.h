@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Thin calls into Play Games: activation as the social platform, incremental achievements and

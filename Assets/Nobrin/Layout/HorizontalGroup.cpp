@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/Layout/HorizontalGroup.h"
 
 #include "engine/core/Transform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A row of equal-size elements, centred on world x = 0 at the group's world y. The tray reads

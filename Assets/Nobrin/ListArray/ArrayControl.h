@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's own randomness: list shuffles and random picks, all drawn from one process-wide

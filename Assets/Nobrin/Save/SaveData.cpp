@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/Save/SaveData.h"
 
 #include "engine/storage/PlayerPrefs.h"

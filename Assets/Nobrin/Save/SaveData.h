@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Typed get-with-default and set-and-flush over the engine's preference store. Booleans are

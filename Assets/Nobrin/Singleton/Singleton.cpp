@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/Singleton/Singleton.h"
 
 #include "engine/log/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Base of the maker's single-instance components: an Initialize that says so in the log.

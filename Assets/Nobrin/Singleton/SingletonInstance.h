@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The one instance of T: found by its object's name (the type's name) or created, and kept

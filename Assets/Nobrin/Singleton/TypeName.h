@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The unqualified name of a class, as written in its declaration ("AudioManager" for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nobrin/Touchable/SelectObject.h"
 
 namespace Nobrin::Touchable {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Something that can be picked by a touch (a tile). Selected means taken: for a tile, that it

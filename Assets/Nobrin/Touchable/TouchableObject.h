@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // An object that receives the game's touch events. Every frame it reads the first touch on a

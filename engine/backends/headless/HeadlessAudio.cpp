@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/backends/headless/HeadlessAudio.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The headless audio device: plays nothing and records everything that would have been heard,

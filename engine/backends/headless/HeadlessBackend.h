@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The headless backend: no window and no audio device. Its clock is virtual and advances by a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Drawing without a window. Nothing is rasterized; the backend checks sources the way the real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The operating system of the headless backend: opened addresses are recorded instead of opened,

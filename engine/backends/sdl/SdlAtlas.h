@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Atlas pages for the SDL renderer: square ARGB textures into which rasterized pictures are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The SDL2_mixer audio device: 44.1 kHz stereo, WAV and OGG clips decoded at load by SDL_mixer

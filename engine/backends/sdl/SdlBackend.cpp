@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/backends/sdl/SdlBackend.h"
 
 #include <algorithm>

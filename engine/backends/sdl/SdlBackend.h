@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The SDL backend: a real window with SDL's renderer (SdlGraphics), SDL2_mixer sound (SdlAudio)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/backends/sdl/SdlGraphics.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Drawing with SDL's 2D renderer: OpenGL (presents paced by vsync where the driver offers it)

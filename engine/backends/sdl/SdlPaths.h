@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where the game keeps its data by default: SDL's per-user preference folder

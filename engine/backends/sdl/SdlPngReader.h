@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reads a PNG file into pixels: for checking screenshots (tests, tools). The header's width and

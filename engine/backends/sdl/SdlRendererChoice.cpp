@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/backends/sdl/SdlRendererChoice.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Which of SDL's renderers draws the game. OpenGL where it runs on a GPU; SDL's own software

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The operating system's services through SDL: opening addresses, the clipboard, the preferred

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/backends/web/WebAudio.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Sound in the browser with WebAudio: every clip is decoded by the browser into a buffer once, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/backends/web/WebBackend.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The browser backend: WebGL drawing on the page's canvas (WebGraphics), WebAudio sound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/backends/web/WebGraphics.h"
 
 #include <algorithm>

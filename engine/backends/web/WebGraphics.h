@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Drawing in the browser: WebGL on the page's canvas, at the device's own pixels (sharp at any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The browser side of the web backend: functions of library_lumiq.js (linked with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/backends/web/WebLoop.h"
 
 #include <emscripten/emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Runs a world in the browser: one frame per animation frame of the page, at most the world's

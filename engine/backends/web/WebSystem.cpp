@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/backends/web/WebSystem.h"
 
 #include "engine/backends/web/WebImports.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the browser offers the game besides drawing and sound: links open in a new tab (mail

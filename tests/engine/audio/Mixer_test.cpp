@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software mixer and its output limiter: what leaves them is never at full scale, what needs
 // no limiting passes untouched, and no gain or volume change steps.
 

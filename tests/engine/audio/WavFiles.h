@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Small sound files made in the tests: WAV chunks by hand, and the two Ogg pages whose headers

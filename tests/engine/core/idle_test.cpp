@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A world at rest: it draws nothing after its last change, knows its next timer, and comes back
 // to drawing in the very frame that a tween, a tap or a timer changes the picture. Headless, on
 // the virtual clock.

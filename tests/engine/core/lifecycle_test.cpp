@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Object model: lifecycle order, activation, destroy with weak references, lookups, scenes.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Routines, delayed calls and events on the virtual clock (60 frames per second).
 
 #include <gtest/gtest.h>

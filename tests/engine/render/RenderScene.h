@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Small scene helpers for the drawing tests: picture files in a temporary folder, a camera, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen <-> world through the camera, and the pillar-boxed game area of a wide window.
 
 #include <gtest/gtest.h>

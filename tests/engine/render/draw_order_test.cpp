@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What lands on top: world sprites by sorting order, then the canvases, each in tree order.
 
 #include <gtest/gtest.h>

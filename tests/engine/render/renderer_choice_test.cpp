@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which of SDL's renderers draws: OpenGL on a GPU, the software renderer where OpenGL would be a
 // CPU rasteriser, and what LUMIQ_RENDERER says above all; the log line says why.
 

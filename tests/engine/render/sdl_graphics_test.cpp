@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real SDL renderer under the offscreen video driver: what is drawn is what the screenshot
 // file holds.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures are rasterized at the size they are drawn, in coarse steps, and bad pictures draw
 // nothing with one log line.
 

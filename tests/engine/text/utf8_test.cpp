@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text cut by characters: never inside a character, whatever the bytes are.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/tween/Ease.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tweens as game code uses them: the shortcuts on the running world, advanced by its frames.
 
 #include "engine/tween/Tweens.h"

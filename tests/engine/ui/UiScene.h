@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Building blocks for UI scene tests: a canvas, elements placed in canvas units, buttons that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer presses reach the topmost UI element; buttons click, tint and refuse when disabled.
 
 #include <gtest/gtest.h>

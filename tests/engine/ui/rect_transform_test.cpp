@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout with anchors, pivots and sizes, and where that puts things on the screen.
 
 #include <gtest/gtest.h>

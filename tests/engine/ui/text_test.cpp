@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text is made once per distinct look, follows the canvas scale, and sits in its rect by its
 // alignment; UI colours multiply by CanvasGroup alpha only.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound effects, music and haptics as the player hears and feels them: the fixed voice pool,
 // the options, the music's fades and duck, and the haptics switch.
 

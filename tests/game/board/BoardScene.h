@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the board tests build their scenes from: a tile template of the shape the play scene's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board on its own (no play controller in the scene): which tiles are free, how they draw,
 // what their veils look like, what a touch does, how the layers pop in and how the camera fits.
 

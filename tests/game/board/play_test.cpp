@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board in a play scene: a play controller with its pattern pictures, break effect and tray.
 // What a player sees when pictures are dealt, tiles are taken and given back, sets are matched,
 // the board empties, and the level is lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clear celebration's pieces growing in one after another, and the item counters on the
 // Undo and Shuffle buttons, on the headless clock.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A small stand-in for the splash scene's persistent shell, for the screen tests: a canvas, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's UI controls on the headless backend: the button sound and click, the pressed look
 // of an image button, and the toggles' theme colours and knob.
 

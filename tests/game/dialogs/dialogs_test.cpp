@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message dialogs on the headless backend: showing, replacing and closing with their timings,
 // button presses, and hosts or templates that lack parts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game as it ships (its scenes, templates, art and sounds) in the headless world, brought to

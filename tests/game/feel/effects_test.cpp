@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The moments of play, in the shipped play scene: a set leaving (its burst, and a streak's), the
 // Shuffle's turn, the tray's warning and the confetti of a cleared level. What they show follows
 // the rules of the level at every moment; how long they last changes nothing of the game.

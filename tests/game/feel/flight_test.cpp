@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tile's trip into the tray and back, frame by frame in the shipped play scene: above every
 // board tile and tray piece it passes, never past its place and back, and without a jump in size
 // or draw order when it lands.

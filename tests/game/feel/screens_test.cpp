@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens around the moves, as shipped: the level-cleared popup with its level and its
 // entrance, the start button's level, the dialogs' kit (the video offer's mark), the stand-ins'
 // screens in the theme and the language, and a theme change with a screen open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped game on a backend that sleeps through idle time (headless, the virtual clock jumping
 // over it as a real backend sleeps): the same script of a player's visits as on the plain clock,
 // which runs every frame. Every picture is drawn at the same moment in both, the splash keeps

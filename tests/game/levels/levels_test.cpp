@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level list and level files: which level opens next, the highest level cleared, reading
 // the list over the start-up frames, and turning a level file into a numbered, hidden board.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu, the animated title and the tutorial on the headless backend.
 
 #include <gtest/gtest.h>

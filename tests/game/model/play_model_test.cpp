@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level's rules on their own, as tables: covering, where a taken tile lands, what a test takes
 // out, Undo, the locked slot, when the tray is judged, combos, the clear, the shuffle, dealing and
 // the snapshot's fit. No scene object is involved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A small play scene in the headless world, for the play and snapshot tests: the managers the

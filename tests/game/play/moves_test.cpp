@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level play: taking tiles, matches and combos, the full tray, game over, the clear sequence and
 // the three items, played through taps on the board of a small play scene.
 

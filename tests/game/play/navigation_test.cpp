@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level play: the scene coming up, loading and placing levels behind the cover, and moving
 // between levels (previous, next, retry, restart, next after a clear) or leaving.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options, level-cleared and game-over popups on the headless backend: their open and close
 // sequences with IsOpen, the play-only elements, the toggles, and when each action runs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped scenes, built as the game builds them, looked at the way a player sees them: what is
 // drawn stays on the 1080-wide canvas, and a closed popup leaves nothing of itself on the screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The persistent start-up objects of the splash scene, built the way the scene builder builds

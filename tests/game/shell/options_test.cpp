@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's options and item stocks in the preference store: first-run values, how stored
 // values read back, that every write is on disk when the setter returns, and that a restarted
 // game reads everything back.

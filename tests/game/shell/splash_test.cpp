@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up on the headless clock: the splash sequence as the player sees it (covered, uncovered
 // over 0.3 s, held 2 s, covered again over 0.3 s while the music starts, then "MainScene"), the
 // managers' set-up, and the transition cover's own rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The snapshot of an unfinished level ("saveinfo.json"): what it holds after each kind of move,
 // its exact text, failed writes, damaged files, and putting a saved level back on a fresh board.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The snapshot writer in the background, as windowed play writes: the newest record wins, a
 // deletion asked for after a write is what stays, a read after Flush sees everything asked for,
 // failures are counted for the game to report, and going away never loses the latest state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A chain of combos climbs: each combo after a match plays the next, higher variant.
 
 #include <gtest/gtest.h>

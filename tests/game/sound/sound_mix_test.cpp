@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A minute of the real game, heard: the shipped scenes and the built sounds, played through the
 // same input a player has (taps on tiles and buttons), with music and sound on. The headless
 // device records every sound; the software mixer plays the record again, and the mix is judged as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The light and dark theme: the colour table as the themed components show it, fades on a
 // change, sprites swapped at once, and which components follow a change.
 

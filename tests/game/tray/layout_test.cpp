@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row layout the tray's slots sit in, and the lock overlay of an extra slot.
 
 #include <gtest/gtest.h>

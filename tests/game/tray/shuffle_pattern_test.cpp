@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Shuffle item's tally: counting the board's and the tray's pictures, taking the tray off and
 // handing the pictures out again in tally order. (The shuffle on a level's rules, with its
 // counts, tray and places kept, is a play model test.)

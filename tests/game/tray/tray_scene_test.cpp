@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray in the play scene: the play controller's settling test comes 0.2 s after each
 // rearrangement, and a shuffle shows every board tile the picture of its new pattern.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tray as the player sees it, on the headless clock: tiles fly to the slots the level's
 // rules give them and draw above the slots, a set leaving lets the rest slide left, an undone
 // tile flies home, the lock overlay of the extra slot, showing and hiding. The rules themselves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JSON arrays kept under "items", as the level list and the downloaded lists are stored.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The maker's generators: MT19937 against the standard library's twister, WELL512's step and
 // seeding, the Random facade's ranges for every kind, and the list shuffle.
 

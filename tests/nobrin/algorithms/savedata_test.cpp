@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SaveData over the preference store: defaults, the 1/0 encoding of booleans, and a flush to the
 // data folder on every set.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Helpers for the ad tests: the stand-in's settings of the running world, the full-screen ad on

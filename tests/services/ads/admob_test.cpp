@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad component, its units and the ads stand-in beneath them, on the headless backend:
 // configuration, the start, load passes and the endless cycle, readiness and its log lines, the
 // full-screen overlay and the events it produces, app-open expiry, banners, and the settings files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rewarded videos that recharge the items, end to end in a small play scene: the play
 // controller's offer, the ad facade, the ad component, the stand-in's overlay with its countdown
 // and close button, and what the player is left with: stocks, counters, sounds, music, dialogs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game services on the headless backend: the manager's name lookups, sign-in at start-up and its
 // failure, the "Classic" submit of a new highest level, the leaderboard screen behind the options
 // button, the local leaderboard and achievement files, and the online services core.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Links, sharing and feedback on the headless backend: the maker's URL escaping and MD5, the
 // feedback mail on a phone and the contact page elsewhere, the share text with its markers, the
 // share sheet's clipboard, toast and logged result, and the banner moves around the options popup.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The move search that the level solver and the --autoplay bot share: hand-made boards whose
 // answer is known, and the search's clearing order played through the real play scene.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser build's floating-point <charconv> (web/compat/charconv): the text the desktop's
 // standard library writes, and values that read back exactly.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Controllers/GameOverController.h"
 
 #include "GameData/Scripts/Controllers/PlayController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game-over popup of the play scene: opened by the play controller after a lost level; offers

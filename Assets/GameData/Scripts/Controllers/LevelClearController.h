@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The level-cleared popup of the play scene: opened by the play controller at the end of the clear

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Controllers/MainMenuController.h"
 
 #include "GameData/Scripts/Controllers/BannerController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The main menu ("MainScene"): on arrival it selects the level to play, shows its number on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The controller of the play scene. It owns the level in play: it hands the player's moves to

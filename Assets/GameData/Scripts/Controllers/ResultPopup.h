@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the play scene's result popups (level cleared, game over) share: the backdrop overlay, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Controllers/SplashController.h"
 
 #include "GameData/Scripts/Controllers/BannerController.h"

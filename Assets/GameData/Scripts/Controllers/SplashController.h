@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The splash scene's driver: sets up the frame rate, the tweens, the transition cover and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Controllers/TutorialController.h"
 
 #include "GameData/Scripts/UI/TutorialElement.h"

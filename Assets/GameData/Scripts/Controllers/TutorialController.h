@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The tutorial of level 1: text pages with previous and next buttons. Hidden from the moment the

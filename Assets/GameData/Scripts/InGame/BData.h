@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A level file: the board's centre and size as authored (both measured again when the board

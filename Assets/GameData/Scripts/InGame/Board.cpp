@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/InGame/Board.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The play field of one level, as the player sees it: its layers and tiles, their veils and draw

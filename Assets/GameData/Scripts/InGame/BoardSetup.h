@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a board needs from the play scene that shows it, handed down when the level is built: the

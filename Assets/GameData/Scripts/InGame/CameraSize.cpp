@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/InGame/CameraSize.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // On the play scene's camera: sets its zoom so that the board fits. Only the size is changed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One piece of the clear celebration: hidden at scale 0, grows to 1 and vanishes.

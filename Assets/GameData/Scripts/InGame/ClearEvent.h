@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The burst of pieces that grow in one after another when a level is cleared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The badge that says a streak is on: "×2", "×3" ... pops up over the place where a set met when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The confetti of a cleared level: a burst of paper pieces thrown out over the whole screen from

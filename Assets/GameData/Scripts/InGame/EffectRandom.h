@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The random source of what is only decoration: the physics effects (the break pieces' spin, the

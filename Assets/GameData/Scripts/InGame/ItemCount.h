@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The small number on the Undo and Shuffle buttons: uses left, or "x" when none; "99+" past what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The three helping items. The name of a value is also the name of the rewarded video that

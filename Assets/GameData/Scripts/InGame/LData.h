@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A layer record of a level file: its index (stacking order, higher lies above), its offset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One layer of the board: its tiles (matched ones leave the list; tiles in the tray stay) and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One entry of the level list ("levelinfo"): a level number and the name of its file inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The look of a matched set leaving, on the break effect where the set met: the set's picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Looks ahead for a clearing order of takes: from a level's rules as they stand (its PlayModel: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One entry of the shuffle's tally: a pattern and how many board tiles still show it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The rules of one level in play, as a plain value: every tile (on the board, in the tray or

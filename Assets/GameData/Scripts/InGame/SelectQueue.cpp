@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/InGame/SelectQueue.h"
 
 #include "GameData/Scripts/InGame/SelectQueueGroup.h"

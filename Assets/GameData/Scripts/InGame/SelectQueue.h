@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One slot of the tray. Extra slots (IsAdditionQueue) start every level locked and carry a lock

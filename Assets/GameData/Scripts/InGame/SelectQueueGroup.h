@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The tray, as the player sees it: the row of slots that taken tiles fly into, with the lock

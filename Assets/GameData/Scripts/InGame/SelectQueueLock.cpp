@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/InGame/SelectQueueLock.h"
 
 #include "engine/core/Transform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The lock overlay of an extra tray slot: shown (scale 1) while the slot is locked, hidden

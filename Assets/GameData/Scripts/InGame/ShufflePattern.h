@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Shuffle item's tally: per pattern, in order of first appearance, how many tiles still on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A tile record of a level file: its position relative to its layer, the layer index and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One tile of the board, as shown. The tile's object carries the face (a SpriteRenderer) and a

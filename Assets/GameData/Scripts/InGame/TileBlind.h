@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The veil child of a tile, shown while the tile is covered. It carries a SpriteRenderer and the

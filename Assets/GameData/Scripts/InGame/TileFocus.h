@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The keyboard's focus on the board: a ring over one free tile that the arrow keys move and that

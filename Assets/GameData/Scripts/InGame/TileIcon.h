@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The icon child of a tile: a SpriteRenderer that shows the tile's pattern picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One falling piece of the break effect: a SpriteRenderer and a Rigidbody2D on its object.

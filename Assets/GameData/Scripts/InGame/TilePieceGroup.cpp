@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/InGame/TilePieceGroup.h"
 
 #include "GameData/Scripts/InGame/TilePiece.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The break effect spawned where a matched set collapses: its children are TilePieces that

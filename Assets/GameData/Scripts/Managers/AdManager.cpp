@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Managers/AdManager.h"
 
 #include "GameData/Scripts/Controllers/PlayController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's only door to advertising. It starts the ad component once at start-up and shows a

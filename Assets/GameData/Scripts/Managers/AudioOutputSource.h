@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Sits next to an engine AudioSource under the AudioManager and says what that voice is for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's identity: the values the banner, the share text, the feedback mail and the

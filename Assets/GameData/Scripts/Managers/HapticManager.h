@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Haptic feedback through the haptics package. The on/off state is the package's global switch,

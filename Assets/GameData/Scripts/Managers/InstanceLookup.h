@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The single-instance lookup of the game's managers and controllers: a remembered reference that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Managers/LevelManager.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The level list and the level files. At start-up it reads the list ("levelinfo") over a few

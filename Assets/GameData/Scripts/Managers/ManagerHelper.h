@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Sits on the persistent start-up object with every manager and runs their start-up, in order.

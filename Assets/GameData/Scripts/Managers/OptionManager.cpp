@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Managers/OptionManager.h"
 
 #include "GameData/Scripts/Managers/AudioManager.h"

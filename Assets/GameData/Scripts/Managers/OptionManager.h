@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The player's options and the two item stocks, kept in the preference store and nowhere else:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One tray slot of the snapshot: its index, the number of the tile standing in it (-1 when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The snapshot of an unfinished level: the level number, every tile still belonging to the board

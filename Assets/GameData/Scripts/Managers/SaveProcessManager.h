@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The snapshot of the level in play: "saveinfo.json" in the persistent data folder, one compact

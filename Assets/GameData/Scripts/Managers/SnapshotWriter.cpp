@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Managers/SnapshotWriter.h"
 
 #include <system_error>

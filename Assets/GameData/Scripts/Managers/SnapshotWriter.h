@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Writes the snapshot file of the level in play, whole and durably (the storage's atomic write),

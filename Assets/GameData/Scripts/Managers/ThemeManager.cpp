@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Managers/ThemeManager.h"
 
 #include "GameData/Scripts/Managers/InstanceLookup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The light and dark theme: four colours, the fade time of a theme change and the change event.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One tile of the snapshot: which tile (by its number on the board), where it stands on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Covers and uncovers the screen around scene changes with its overlay, in the theme's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Themes/CameraColor.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Colours the camera on its object (or else the main camera): its background takes the theme's

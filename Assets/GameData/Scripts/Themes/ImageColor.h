@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Colours its UI image to the theme's background colour, keeping its own alpha: applied at once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Shows lightSpr or darkSpr on its UI image, darkSpr exactly when the dark theme differs from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Colours its sprite renderer to the theme's contrast colour, keeping its own alpha: applied at

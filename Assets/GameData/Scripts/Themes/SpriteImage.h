@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Shows lightSpr or darkSpr on its sprite renderer, darkSpr exactly when the dark theme differs

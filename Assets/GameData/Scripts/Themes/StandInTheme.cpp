@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Themes/StandInTheme.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's kit and theme for the stand-ins' own screens (the video ad, the leaderboard): the

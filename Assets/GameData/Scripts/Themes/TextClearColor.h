@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Colours its UI text to the theme's contrast colour, keeping its own alpha: applied at once when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A themed colour: the Target on the same object (UI image, UI text or sprite renderer) takes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/Themes/ThemedComponent.h"
 
 #include "GameData/Scripts/Managers/OptionManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The life cycle every themed component shares: it shows the current theme at once when it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A themed picture: the Target on the same object (UI image or sprite renderer) shows lightSpr or

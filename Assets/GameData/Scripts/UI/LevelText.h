@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // "Level 12" in the player's language: the phrase "Label_LevelNumber" with its "[0]" marker

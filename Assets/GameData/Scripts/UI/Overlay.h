@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A full-screen backdrop that fades to the theme's background colour and, while shown, blocks

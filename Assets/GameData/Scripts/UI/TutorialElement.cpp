@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/UI/TutorialElement.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One page of the tutorial: a text on the page's own object, visible through its alpha.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One game of the maker's cross-promotion list, as the downloaded document describes it; the

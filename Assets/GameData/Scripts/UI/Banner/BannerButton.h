@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The banner's tappable panel. It slides down to its shown place (anchored position (0, 0)) and

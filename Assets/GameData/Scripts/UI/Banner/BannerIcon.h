@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The banner's picture of the game on display, with an optional frame around it. A change of

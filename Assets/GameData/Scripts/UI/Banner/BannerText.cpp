@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/UI/Banner/BannerText.h"
 
 #include <utility>

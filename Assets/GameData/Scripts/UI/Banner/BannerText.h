@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One of the banner's texts of the game on display (its title, its description). A change of text

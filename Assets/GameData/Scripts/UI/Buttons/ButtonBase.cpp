@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/UI/Buttons/ButtonBase.h"
 
 #include "GameData/Scripts/Managers/AudioManager.h"

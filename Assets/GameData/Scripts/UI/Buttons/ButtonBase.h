@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's plain button: pressing it plays the button sound (silent while sound is off) and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The click event of the game's buttons: parameterless listeners, bound by the scene builder or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A ButtonBase that shows a pressed-state sprite and nudges its icon while held. The sprites are

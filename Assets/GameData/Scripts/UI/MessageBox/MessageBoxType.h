@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The kinds of message dialog: one button (an acknowledgement), two (a confirmation), or two whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The dialog host: shows one modal message dialog at a time over a fading backdrop. It lives

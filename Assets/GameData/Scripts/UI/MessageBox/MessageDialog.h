@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One message dialog on screen: a text and up to two buttons, made from a template by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/UI/MessageBox/VideoOfferLabel.h"
 
 #include "GameData/Scripts/UI/Buttons/ImageButton.h"

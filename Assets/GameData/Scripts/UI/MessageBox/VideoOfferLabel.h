@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Sits on a dialog's video mark and fits the first button's label to it while the mark is shown:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The keyboard's focus over the buttons: Tab and Shift+Tab move a ring over the buttons of the

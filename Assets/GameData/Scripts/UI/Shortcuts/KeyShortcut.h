@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Marks an on-screen button that a key of the keyboard presses. The scene builders put one on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/UI/Shortcuts/KeyboardShortcuts.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The game's keys on a desktop. Persistent: it sits on the start-up object with the managers.

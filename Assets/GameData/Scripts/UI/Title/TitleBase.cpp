@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/UI/Title/TitleBase.h"
 
 #include "GameData/Scripts/UI/Title/TitleTile.h"

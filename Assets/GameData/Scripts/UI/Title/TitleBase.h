@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // An animated title (main menu, level-cleared and game-over popups): the title image fades in,

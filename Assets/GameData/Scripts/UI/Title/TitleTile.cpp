@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/UI/Title/TitleTile.h"
 
 #include "GameData/Scripts/InGame/EffectRandom.h"

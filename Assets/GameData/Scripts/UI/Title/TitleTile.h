@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The tile of the animated title: it pops in with a random pattern picture, tilted alternately

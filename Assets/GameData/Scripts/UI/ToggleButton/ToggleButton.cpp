@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GameData/Scripts/UI/ToggleButton/ToggleButton.h"
 
 #include "GameData/Scripts/Managers/OptionManager.h"

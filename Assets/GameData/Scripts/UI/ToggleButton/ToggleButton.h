@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // An on/off switch of the options popup: a ButtonBase whose background takes the theme's colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The knob of a ToggleButton: slides half its own width left (off) or right (on) of its designed
