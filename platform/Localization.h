@@ -32,7 +32,7 @@ public:
     static constexpr std::string_view kFallbackLanguage = "en";
 
     // A phrase table larger than this is refused (one log line naming it) and the language falls
-    // back to English: the largest shipped table is under 3 KiB, and one in a language of wider
+    // back to English: the largest shipped table is under 7 KiB, and one in a language of wider
     // characters would be a few times that.
     static constexpr std::size_t kMaxTableBytes = 32u << 10;
 
