@@ -15,12 +15,12 @@
 #include "GameData/Scripts/UI/Banner/BannerButton.h"
 #include "engine/backends/headless/HeadlessSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/text/Utf8.h"
 #include "fuzz/FuzzWorld.h"
 
 namespace {
 
 constexpr std::size_t kGamesShown = 3;
-constexpr std::size_t kEllipsisBytes = 3;
 
 Lumiq::BannerController& Banner() {
     static engine::Ref<Lumiq::BannerController> banner = [] {
@@ -66,8 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::Check(games->size() <= static_cast<std::size_t>(settings.MaxEntries), "more games kept than allowed", &log);
     for (const Lumiq::AppBannerData& game : *games) {
-        fuzz::Check(game.title.size() <= Lumiq::BannerController::kMaxTitleBytes + kEllipsisBytes &&
-                        game.description.size() <= Lumiq::BannerController::kMaxDescriptionBytes + kEllipsisBytes,
+        auto fits = [](const std::string& text, std::size_t characters) {
+            return engine::Utf8PrefixBytes(text, characters) == text.size();
+        };
+        fuzz::Check(fits(game.title, Lumiq::BannerController::kMaxTitleCharacters) &&
+                        fits(game.description, Lumiq::BannerController::kMaxDescriptionCharacters),
                     "a text was not cut to the card", &log);
         fuzz::Check(IsValidUtf8(game.title) && IsValidUtf8(game.description), "a cut text is no longer UTF-8", &log);
     }
