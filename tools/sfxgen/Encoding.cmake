@@ -27,5 +27,5 @@ add_custom_command(
   COMMENT "Encoding the music as Ogg Vorbis"
   VERBATIM)
 add_custom_target(lumiq_music ALL DEPENDS "${LUMIQ_MUSIC_FILE}")
-add_dependencies(lumiq_game lumiq_music)
+add_dependencies(lumiq_sound_files lumiq_music)  # as the other sounds: before what runs the game
 install(FILES "${LUMIQ_MUSIC_FILE}" DESTINATION share/lumiq/Sounds COMPONENT data)
