@@ -558,6 +558,11 @@ void SdlGraphics::Draw(const Quad& quad) {
 void SdlGraphics::EndFrame() {
     Impl& m = *impl_;
     if (!m.renderer) return;
+    // SDL queues the quads and would only draw them in the present, after the wait below: draw
+    // them now, so that the wait ends where the frame reaches the screen and a frame that costs
+    // more to draw is not shown later than one that costs less.
+    if (m.partial) SDL_RenderSetClipRect(m.renderer, nullptr);
+    SDL_RenderFlush(m.renderer);
     if (m.keepPixels) {
         // Read before presenting: after the swap the back buffer's content is undefined. The
         // frame is opaque, so it is kept without alpha (and written as an RGB PNG).
@@ -580,8 +585,6 @@ void SdlGraphics::EndFrame() {
     m.lastPresent = SDL_GetPerformanceCounter();  // the interval runs from the present's start
     if (m.partial) {
         // Only the area that was drawn again goes to the screen.
-        SDL_RenderSetClipRect(m.renderer, nullptr);
-        SDL_RenderFlush(m.renderer);
         if (SDL_Window* window = SDL_RenderGetWindow(m.renderer))
             SDL_UpdateWindowSurfaceRects(window, m.areas.data(), static_cast<int>(m.areas.size()));
         m.partial = false;
