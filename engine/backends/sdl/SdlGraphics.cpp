@@ -522,6 +522,16 @@ void SdlGraphics::FillRect(const Rect& dst, Color color) {
 void SdlGraphics::Draw(const Quad& quad) {
     Impl& m = *impl_;
     if (!m.renderer || quad.tint.a <= 0.0f) return;
+    const SDL_FRect dst{quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h};
+    if (quad.texture.IsNull() && quad.rotation == 0.0f && m.software && dst.w >= 1.0f && dst.h >= 1.0f) {
+        // The software renderer fills a rectangle in one pass, to the same pixels as stretching
+        // the white block over it, which costs four times as much (a fading full-window dimmer).
+        SDL_SetRenderDrawColor(m.renderer, ToByte(quad.tint.r), ToByte(quad.tint.g), ToByte(quad.tint.b),
+                               ToByte(quad.tint.a));
+        SDL_RenderFillRectF(m.renderer, &dst);
+        ++m.quads;
+        return;
+    }
     SDL_Texture* texture = nullptr;
     SDL_Rect src{};
     if (quad.texture.IsNull()) {
@@ -546,7 +556,6 @@ void SdlGraphics::Draw(const Quad& quad) {
     }
     SDL_SetTextureColorMod(texture, ToByte(quad.tint.r), ToByte(quad.tint.g), ToByte(quad.tint.b));
     SDL_SetTextureAlphaMod(texture, ToByte(quad.tint.a));
-    const SDL_FRect dst{quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h};
     if (quad.rotation == 0.0f) {
         SDL_RenderCopyF(m.renderer, texture, &src, &dst);
     } else {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -213,6 +214,25 @@ TEST_F(SdlOffscreenTest, QuadsThatComeGoOrChangePlaceInTheOrderRedrawOnlyTheirOw
     EXPECT_EQ(PixelsUnlikeTheWholeFrame(*world, backend->sdlGraphics(), partial), 0u);
     EXPECT_TRUE(Near(partial[480 * 540 + 126], blue)) << "the tile that went is gone";
     EXPECT_TRUE(Near(partial[480 * 540 + 414], {0, 1, 0})) << "the tile that came is there";
+}
+
+TEST_F(SdlOffscreenTest, SolidQuadsBlendOverWhatIsBelowByTheirTint) {
+    SdlGraphics& g = backend->sdlGraphics();
+    g.BeginFrame({0.0f, 0.0f, 1.0f});
+    g.FillRect({0.0f, 0.0f, 540.0f, 960.0f}, {1.0f, 0.5f, 0.0f, 0.5f});  // a dimmer over everything
+    g.FillRect({10.5f, 20.5f, 30.0f, 40.0f}, {0.0f, 1.0f, 0.0f, 1.0f});   // an opaque panel
+    g.EndFrame();
+    const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
+    // Tint bytes (255, 128, 0) at alpha 128 over (0, 0, 255).
+    const Color dimmed = g.FramePixel(300, 500);
+    EXPECT_EQ(byte(dimmed.r), 128);
+    EXPECT_EQ(byte(dimmed.g), 64);
+    EXPECT_EQ(byte(dimmed.b), 127);
+    // A rectangle covers the pixels its whole-pixel corner and size (rounded down) name.
+    EXPECT_TRUE(Near(g.FramePixel(10, 20), {0, 1, 0}));
+    EXPECT_TRUE(Near(g.FramePixel(39, 59), {0, 1, 0}));
+    EXPECT_TRUE(Near(g.FramePixel(40, 30), dimmed));
+    EXPECT_TRUE(Near(g.FramePixel(20, 60), dimmed));
 }
 
 }  // namespace
