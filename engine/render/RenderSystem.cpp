@@ -62,6 +62,57 @@ void EraseEntry(std::vector<E>& list, T* item) {
     std::erase_if(list, [h](const E& e) { return e.ref.GetHandle() == h; });
 }
 
+
+// The fewest quads to take out of `a` and put into `b` to turn one into the other, keeping the
+// order of the rest (Myers' difference): their indices in `gone` (of a) and `came` (of b). False,
+// with neither filled, when that takes more than `maxEdits`.
+bool UnmatchedQuads(const std::vector<Quad>& a, const std::vector<Quad>& b, std::size_t maxEdits,
+                    std::vector<std::size_t>& gone, std::vector<std::size_t>& came) {
+    gone.clear();
+    came.clear();
+    // The common beginning and end cost nothing to match.
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+    std::size_t aEnd = a.size(), bEnd = b.size();
+    while (aEnd > head && bEnd > head && a[aEnd - 1] == b[bEnd - 1]) --aEnd, --bEnd;
+    const auto n = static_cast<std::ptrdiff_t>(aEnd - head), m = static_cast<std::ptrdiff_t>(bEnd - head);
+    const auto most = static_cast<std::ptrdiff_t>(std::min<std::size_t>(maxEdits, aEnd - head + bEnd - head));
+    // far[k + most + 1]: how far into a the furthest path on diagonal k (x - y) reached.
+    const auto width = static_cast<std::size_t>(2 * most + 3);
+    std::vector<std::ptrdiff_t> far(width, 0);
+    std::vector<std::vector<std::ptrdiff_t>> rounds;  // `far` after each number of edits
+    const auto at = [&](std::vector<std::ptrdiff_t>& v, std::ptrdiff_t k) -> std::ptrdiff_t& {
+        return v[static_cast<std::size_t>(k + most + 1)];
+    };
+    const auto same = [&](std::ptrdiff_t x, std::ptrdiff_t y) {
+        return a[head + static_cast<std::size_t>(x)] == b[head + static_cast<std::size_t>(y)];
+    };
+    for (std::ptrdiff_t d = 0; d <= most; ++d) {
+        for (std::ptrdiff_t k = -d; k <= d; k += 2) {
+            const bool down = k == -d || (k != d && at(far, k - 1) < at(far, k + 1));
+            std::ptrdiff_t x = down ? at(far, k + 1) : at(far, k - 1) + 1;
+            std::ptrdiff_t y = x - k;
+            while (x < n && y < m && same(x, y)) ++x, ++y;
+            at(far, k) = x;
+            if (x < n || y < m) continue;
+            // Reached the end with d edits: walk back through the rounds to name them.
+            for (std::ptrdiff_t e = d; e > 0; --e) {
+                std::vector<std::ptrdiff_t>& before = rounds[static_cast<std::size_t>(e - 1)];
+                const std::ptrdiff_t kk = x - y;
+                const bool fromAbove = kk == -e || (kk != e && at(before, kk - 1) < at(before, kk + 1));
+                const std::ptrdiff_t prevK = fromAbove ? kk + 1 : kk - 1;
+                const std::ptrdiff_t prevX = at(before, prevK), prevY = prevX - prevK;
+                if (fromAbove) came.push_back(head + static_cast<std::size_t>(prevY));
+                else gone.push_back(head + static_cast<std::size_t>(prevX));
+                x = prevX;
+                y = prevY;
+            }
+            return true;
+        }
+        rounds.push_back(far);
+    }
+    return false;
+}
 }  // namespace
 
 // Passes picture requests to the backend and keeps the quads of the frame being collected.
@@ -256,14 +307,24 @@ std::vector<Rect> RenderSystem::ChangedAreas(int outputWidth, int outputHeight) 
         all.Add(box.left, box.top, box.right, box.bottom);
         if (boxes.size() <= kMaxBoxes) boxes.push_back(box);
     };
-    if (frame_.size() == shown_.size()) {
+    // The quads that a match keeping the drawing order leaves out changed: where none of them
+    // lies, the same quads cover every pixel in the same order, so a quad that came, went or
+    // moved in the order costs its own places, not everything drawn between them. Past a few
+    // hundred edits (a scene, a theme) the search costs more than it saves.
+    constexpr std::size_t kMaxEdits = 256;
+    std::vector<std::size_t> gone, came;
+    if (UnmatchedQuads(shown_, frame_, kMaxEdits, gone, came)) {
+        for (std::size_t i : gone) add(shown_[i]);
+        for (std::size_t i : came) add(frame_[i]);
+    } else if (frame_.size() == shown_.size()) {
+        // Too many to tell apart: the quads that differ from the one drawn in their place.
         for (std::size_t i = 0; i < frame_.size(); ++i) {
             if (frame_[i] == shown_[i]) continue;
             add(frame_[i]);
             add(shown_[i]);
         }
     } else {
-        // Quads came or went: what lies between the common beginning and the common end changed.
+        // Too many to tell apart: what lies between the common beginning and the common end.
         std::size_t head = 0;
         const std::size_t shorter = std::min(frame_.size(), shown_.size());
         while (head < shorter && frame_[head] == shown_[head]) ++head;

@@ -522,6 +522,16 @@ void SdlGraphics::FillRect(const Rect& dst, Color color) {
 void SdlGraphics::Draw(const Quad& quad) {
     Impl& m = *impl_;
     if (!m.renderer || quad.tint.a <= 0.0f) return;
+    const SDL_FRect dst{quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h};
+    if (quad.texture.IsNull() && quad.rotation == 0.0f && m.software && dst.w >= 1.0f && dst.h >= 1.0f) {
+        // The software renderer fills a rectangle in one pass, to the same pixels as stretching
+        // the white block over it, which costs four times as much (a fading full-window dimmer).
+        SDL_SetRenderDrawColor(m.renderer, ToByte(quad.tint.r), ToByte(quad.tint.g), ToByte(quad.tint.b),
+                               ToByte(quad.tint.a));
+        SDL_RenderFillRectF(m.renderer, &dst);
+        ++m.quads;
+        return;
+    }
     SDL_Texture* texture = nullptr;
     SDL_Rect src{};
     if (quad.texture.IsNull()) {
@@ -546,7 +556,6 @@ void SdlGraphics::Draw(const Quad& quad) {
     }
     SDL_SetTextureColorMod(texture, ToByte(quad.tint.r), ToByte(quad.tint.g), ToByte(quad.tint.b));
     SDL_SetTextureAlphaMod(texture, ToByte(quad.tint.a));
-    const SDL_FRect dst{quad.dst.x, quad.dst.y, quad.dst.w, quad.dst.h};
     if (quad.rotation == 0.0f) {
         SDL_RenderCopyF(m.renderer, texture, &src, &dst);
     } else {
@@ -558,6 +567,11 @@ void SdlGraphics::Draw(const Quad& quad) {
 void SdlGraphics::EndFrame() {
     Impl& m = *impl_;
     if (!m.renderer) return;
+    // SDL queues the quads and would only draw them in the present, after the wait below: draw
+    // them now, so that the wait ends where the frame reaches the screen and a frame that costs
+    // more to draw is not shown later than one that costs less.
+    if (m.partial) SDL_RenderSetClipRect(m.renderer, nullptr);
+    SDL_RenderFlush(m.renderer);
     if (m.keepPixels) {
         // Read before presenting: after the swap the back buffer's content is undefined. The
         // frame is opaque, so it is kept without alpha (and written as an RGB PNG).
@@ -580,8 +594,6 @@ void SdlGraphics::EndFrame() {
     m.lastPresent = SDL_GetPerformanceCounter();  // the interval runs from the present's start
     if (m.partial) {
         // Only the area that was drawn again goes to the screen.
-        SDL_RenderSetClipRect(m.renderer, nullptr);
-        SDL_RenderFlush(m.renderer);
         if (SDL_Window* window = SDL_RenderGetWindow(m.renderer))
             SDL_UpdateWindowSurfaceRects(window, m.areas.data(), static_cast<int>(m.areas.size()));
         m.partial = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -138,6 +139,27 @@ std::vector<Color> Pixels(const SdlGraphics& g) {
     return out;
 }
 
+// The drawn share of the last frame's areas.
+float DrawnArea(const RenderSystem& render) {
+    float area = 0.0f;
+    for (const Rect& r : render.lastDrawnAreas()) area += r.w * r.h;
+    return area;
+}
+
+// Draws the same picture whole (as after an expose) and counts the pixels that differ from
+// `partial`, the screen a partial frame left.
+std::size_t PixelsUnlikeTheWholeFrame(World& world, SdlGraphics& graphics, const std::vector<Color>& partial) {
+    const std::uint64_t partials = world.render().partialFramesDrawn();
+    graphics.MarkContentLost();
+    world.Step();
+    EXPECT_EQ(world.render().partialFramesDrawn(), partials) << "the frame after an expose is drawn whole";
+    const std::vector<Color> whole = Pixels(graphics);
+    EXPECT_EQ(partial.size(), whole.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < whole.size() && i < partial.size(); ++i) differ += Near(partial[i], whole[i]) ? 0 : 1;
+    return differ;
+}
+
 TEST_F(SdlOffscreenTest, OnlyThePartThatChangedIsDrawnAgainAndTheScreenIsTheWholePicture) {
     const Color blue{0.0f, 0.0f, 1.0f};
     MakeCamera({0, 0, -10}, 5.0f, blue);
@@ -161,22 +183,56 @@ TEST_F(SdlOffscreenTest, OnlyThePartThatChangedIsDrawnAgainAndTheScreenIsTheWhol
     world->Step();
     EXPECT_EQ(render.partialFramesDrawn(), 1u);
     EXPECT_GE(render.lastDrawnAreas().size(), 2u) << "places apart are drawn apart";
-    float area = 0.0f;
-    for (const Rect& r : render.lastDrawnAreas()) area += r.w * r.h;
-    EXPECT_LT(area, 540.0f * 960.0f * 0.2f) << "the two places of the tile, not the window";
+    EXPECT_LT(DrawnArea(render), 540.0f * 960.0f * 0.2f) << "the two places of the tile, not the window";
     const std::vector<Color> partial = Pixels(backend->sdlGraphics());
-
-    // The same picture drawn whole.
-    backend->sdlGraphics().MarkContentLost();
-    world->Step();
-    EXPECT_EQ(render.partialFramesDrawn(), 1u);
+    EXPECT_EQ(PixelsUnlikeTheWholeFrame(*world, backend->sdlGraphics(), partial), 0u);
     EXPECT_EQ(render.framesDrawn(), 3u);
-    const std::vector<Color> whole = Pixels(backend->sdlGraphics());
-    ASSERT_EQ(partial.size(), whole.size());
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < whole.size(); ++i) differ += Near(partial[i], whole[i]) ? 0 : 1;
-    EXPECT_EQ(differ, 0u);
-    EXPECT_TRUE(Near(whole[480 * 540 + 270], {1, 0, 0})) << "the red tile shows again where the green one was";
+    EXPECT_TRUE(Near(partial[480 * 540 + 270], {1, 0, 0})) << "the red tile shows again where the green one was";
+}
+
+TEST_F(SdlOffscreenTest, QuadsThatComeGoOrChangePlaceInTheOrderRedrawOnlyTheirOwnPlaces) {
+    const Color blue{0.0f, 0.0f, 1.0f};
+    MakeCamera({0, 0, -10}, 5.0f, blue);
+    // A column of tiles down the whole window, one above the other in the drawing order.
+    std::vector<SpriteRenderer*> column;
+    for (int i = 0; i < 9; ++i)
+        column.push_back(MakeSprite(WriteSvg(dir, "tile" + std::to_string(i), i % 2 ? "#ff0000" : "#ffffff"), i,
+                                    {-1.5f, -4.0f + static_cast<float>(i), 0.0f}));
+    world->Step();
+    RenderSystem& render = world->render();
+    ASSERT_EQ(render.framesDrawn(), 1u);
+
+    // The lowest tile moves to the top of the order where it is, one in the middle goes, and a
+    // new one comes beside the column with an order in the middle.
+    column[0]->SetSortingOrder(20);
+    column[4]->SetEnabled(false);
+    MakeSprite(WriteSvg(dir, "green", "#00ff00"), 4, {1.5f, 0.0f, 0.0f});
+    world->Step();
+    ASSERT_EQ(render.partialFramesDrawn(), 1u);
+    EXPECT_LT(DrawnArea(render), 3.0f * 100.0f * 100.0f) << "three tiles' places, not the column between them";
+    const std::vector<Color> partial = Pixels(backend->sdlGraphics());
+    EXPECT_EQ(PixelsUnlikeTheWholeFrame(*world, backend->sdlGraphics(), partial), 0u);
+    EXPECT_TRUE(Near(partial[480 * 540 + 126], blue)) << "the tile that went is gone";
+    EXPECT_TRUE(Near(partial[480 * 540 + 414], {0, 1, 0})) << "the tile that came is there";
+}
+
+TEST_F(SdlOffscreenTest, SolidQuadsBlendOverWhatIsBelowByTheirTint) {
+    SdlGraphics& g = backend->sdlGraphics();
+    g.BeginFrame({0.0f, 0.0f, 1.0f});
+    g.FillRect({0.0f, 0.0f, 540.0f, 960.0f}, {1.0f, 0.5f, 0.0f, 0.5f});  // a dimmer over everything
+    g.FillRect({10.5f, 20.5f, 30.0f, 40.0f}, {0.0f, 1.0f, 0.0f, 1.0f});   // an opaque panel
+    g.EndFrame();
+    const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
+    // Tint bytes (255, 128, 0) at alpha 128 over (0, 0, 255).
+    const Color dimmed = g.FramePixel(300, 500);
+    EXPECT_EQ(byte(dimmed.r), 128);
+    EXPECT_EQ(byte(dimmed.g), 64);
+    EXPECT_EQ(byte(dimmed.b), 127);
+    // A rectangle covers the pixels its whole-pixel corner and size (rounded down) name.
+    EXPECT_TRUE(Near(g.FramePixel(10, 20), {0, 1, 0}));
+    EXPECT_TRUE(Near(g.FramePixel(39, 59), {0, 1, 0}));
+    EXPECT_TRUE(Near(g.FramePixel(40, 30), dimmed));
+    EXPECT_TRUE(Near(g.FramePixel(20, 60), dimmed));
 }
 
 }  // namespace
