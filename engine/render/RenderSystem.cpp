@@ -62,7 +62,6 @@ void EraseEntry(std::vector<E>& list, T* item) {
     std::erase_if(list, [h](const E& e) { return e.ref.GetHandle() == h; });
 }
 
-
 // The fewest quads to take out of `a` and put into `b` to turn one into the other, keeping the
 // order of the rest (Myers' difference): their indices in `gone` (of a) and `came` (of b). False,
 // with neither filled, when that takes more than `maxEdits`.
