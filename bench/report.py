@@ -850,6 +850,16 @@ class Report:
           "writer thread (the newest snapshot wins, still written beside the old file and renamed over it); "
           "the `/0` rows show what the same frames cost with the write in the frame, on this machine's disk "
           "(on phone flash a flush can take several milliseconds).\n")
+        w("Before and after the play model (not from this run: measured once, on 2026-12-25, with this "
+          "benchmark built from the commit before the play model, 375482d, and from the play model, run side "
+          "by side on a loaded machine, medians of 3 runs): handover frames, median wall, 1.68 ms before, "
+          "0.20 ms after with the writer thread (1.52 ms with the write in the frame); median CPU 852 µs "
+          "before, 204 µs after; slowest handover frame 9.45 ms with the write in the frame, 1.13 ms with the "
+          "writer thread; frames other than handovers, 99th percentile, 1.36 ms before, 0.28 ms after. "
+          "`Board::UpdateLayers` on level 114 (162 tiles): 84.4 µs before (each pass switched every free "
+          "tile's veil and looked its renderers up), 22.0 µs after. The solver's check of a fresh deal "
+          "(`BM_FairDealCheck`, 110 µs) is about a seventh of opening the largest level (`BM_OpenLevel`, "
+          "652 µs).\n")
 
     def startup_section(self, w):
         st = self.startup.get("startup_ms", {})
