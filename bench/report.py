@@ -982,12 +982,15 @@ class Report:
           "transfer is under way or game code reads the clock during a frame. A minimized or hidden window "
           "pauses the game. Where OpenGL would run on the CPU (llvmpipe, softpipe, swrast: Xvfb here) SDL's "
           "software renderer draws instead; presents wait for vsync where the renderer has it, and the frame "
-          "cap otherwise sleeps the whole wait.\n")
-        w("What keeps the main menu from resting: its title tile pops in and out for ever (0.5 s of motion in "
-          "every 1.8 s, each frame drawing the tile's own rectangle again, rotated), and the banner counts its "
-          "5 s between games in `BannerController::Update` with `Time::deltaTime`, which keeps the frames "
-          "coming 60 times a second while it rotates, though they draw nothing between changes. A rotation "
-          "step on a timer (a routine's `WaitForSeconds`) would let the menu sleep between pops.\n")
+          "cap otherwise sleeps the whole wait. SDL queues a frame's pictures and would draw them inside the "
+          "present, after that wait; they are drawn before it, so the wait ends where the frame reaches the "
+          "screen, and a frame that costs more to draw than the one before is not shown late. The quads that "
+          "changed are found by a difference of the two frames that keeps their order, so a tile that leaves "
+          "or a sparkle that comes draws its own places again, not everything drawn between them.\n")
+        w("How the main menu rests: its title tile pops in and out four times after the menu appears and then "
+          "stays (shown again, it starts over), and the banner's rotation is a timer, so between two games the "
+          "menu waits in the event queue; each rotation fades the picture and texts over about 37 frames, "
+          "drawing only the banner's rectangle again. That is the CPU of the banner's own row.\n")
 
     def solver_section(self, w):
         sv = self.solver
