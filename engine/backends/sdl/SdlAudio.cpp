@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <vorbis/vorbisfile.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -125,10 +126,90 @@ SdlAudio::~SdlAudio() {
 
 // ---------------------------------------------------------------- clips
 
+namespace {
+
+// An Ogg Vorbis file decoded block by block into the samples the mixer keeps: its own channels
+// when it has one or as many as the output, at the output's rate. SDL_mixer would first spread
+// a mono file over the output's channels and grow its buffer by doubling: for the music, some
+// 70 MB at the peak where the mono samples need 18 MB. Nullopt for a file that is not Ogg
+// Vorbis or that this cannot lay out, which SDL_mixer then decodes; a broken stream says why.
+std::optional<Pcm> DecodeVorbis(const std::string& path, int rate, int outputChannels, std::string& error) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return std::nullopt;
+    struct Closer {
+        OggVorbis_File* f;
+        ~Closer() { ov_clear(f); }
+    } closer{&file};
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->rate <= 0 || (info->channels != 1 && info->channels != outputChannels)) return std::nullopt;
+    const int channels = info->channels;
+    const int sourceRate = static_cast<int>(info->rate);
+    SDL_AudioStream* stream = nullptr;
+    if (sourceRate != rate) {
+        stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), sourceRate, AUDIO_S16SYS,
+                                    static_cast<Uint8>(channels), rate);
+        if (!stream) return std::nullopt;
+    }
+    struct StreamFree {
+        SDL_AudioStream* s;
+        ~StreamFree() {
+            if (s) SDL_FreeAudioStream(s);
+        }
+    } streamFree{stream};
+
+    Pcm pcm;
+    pcm.rate = rate;
+    pcm.channels = channels;
+    if (const ogg_int64_t frames = ov_pcm_total(&file, -1); frames > 0)
+        pcm.samples.reserve(static_cast<std::size_t>(frames * rate / sourceRate + 1024) * static_cast<std::size_t>(channels));
+    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(channels));
+    const auto take = [&](const std::int16_t* samples, std::size_t count) {
+        pcm.samples.insert(pcm.samples.end(), samples, samples + count);
+    };
+    const auto drain = [&] {
+        for (int got; (got = SDL_AudioStreamGet(stream, block.data(), static_cast<int>(block.size() * 2))) > 0;)
+            take(block.data(), static_cast<std::size_t>(got) / 2);
+    };
+    for (;;) {
+        int section = 0;
+        const long bytes = ov_read(&file, reinterpret_cast<char*>(block.data()), static_cast<int>(block.size() * 2),
+                                   SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &section);
+        if (bytes == 0) break;
+        if (bytes == OV_HOLE) continue;  // a gap in the stream: the decoder goes on after it
+        if (bytes < 0) {
+            error = "the Ogg Vorbis stream is broken";
+            return std::nullopt;
+        }
+        const vorbis_info* now = ov_info(&file, section);
+        if (!now || now->channels != channels || now->rate != info->rate) {
+            error = "the Ogg Vorbis stream changes its layout";
+            return std::nullopt;
+        }
+        if (!stream) {
+            take(block.data(), static_cast<std::size_t>(bytes) / 2);
+        } else {
+            if (SDL_AudioStreamPut(stream, block.data(), static_cast<int>(bytes)) != 0) return std::nullopt;
+            drain();
+        }
+    }
+    if (stream) {
+        SDL_AudioStreamFlush(stream);
+        drain();
+    }
+    return pcm;
+}
+
+}  // namespace
+
 SdlAudio::Decoded SdlAudio::Decode(const std::string& path, int rate, int channels) {
     // SDL_mixer decodes and converts to the output's rate and channels; the mixer keeps 16-bit
     // samples, and a mono sound once.
     Decoded out;
+    if (std::optional<Pcm> vorbis = DecodeVorbis(path, rate, channels, out.error)) {
+        out.pcm = std::make_shared<Pcm>(std::move(*vorbis));
+        return out;
+    }
+    if (!out.error.empty()) return out;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         out.error = Mix_GetError();

@@ -122,6 +122,46 @@ TEST(SdlAudioTest, LoudSoundsAtOnceComeOutLimitedNotClipped) {
     EXPECT_GT(loudest, 28000) << "and heard at the limiter's ceiling";
 }
 
+// The shipped music is Ogg Vorbis, decoded by the device itself (a mono stream kept mono): it
+// knows its length before it is decoded, and what the device plays of it is the music at its
+// level, the same on both channels.
+TEST(SdlAudioTest, TheOggMusicPlaysAtItsLevelOnBothChannels) {
+    testing::TempDir dir;
+    const std::string out = dir.str() + "/out.raw";
+    ScopedAudioDriver driver("disk");
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    const std::string music = std::string(LUMIQ_SOUND_DIR) + "/music.ogg";
+    {
+        LogCapture log;
+        SdlAudio audio;
+        ASSERT_FALSE(audio.isSilent());
+        const ClipId clip = audio.LoadClip(music);
+        ASSERT_FALSE(clip.IsNull()) << (log.Lines().empty() ? "" : log.Lines().front());
+        EXPECT_GE(audio.ClipLength(clip), 180.0);
+        const VoiceId voice = audio.AllocateVoice();
+        audio.Play(voice, clip, 1.0f, true);  // waits for the decoding
+        SDL_Delay(1500);
+        EXPECT_TRUE(audio.IsPlaying(voice));
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream in(out, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(bytes.size(), 44100u * 4) << "the device wrote what it played";
+    int loudest = 0;
+    bool same = true;
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        const auto sample = [&](std::size_t at) {
+            return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+        };
+        same = same && sample(i) == sample(i + 2);
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample(i))));
+    }
+    EXPECT_TRUE(same) << "a mono stream sounds the same on both channels";
+    EXPECT_GT(loudest, 1000) << "the music is heard (its opening peaks near -25 dBFS)";
+    EXPECT_LT(loudest, 8000) << "and under the effects";
+}
+
 TEST(SdlAudioTest, WithoutAnAudioDeviceItStaysSilentButAnswers) {
     ScopedAudioDriver driver("lumiq-no-such-driver");
     testing::TempDir dir;
