@@ -13,7 +13,7 @@ PROFILE="${1:-all}"
 PLAY=(
   # toolchain
   g++ cmake ninja-build pkg-config
-  # engine libraries; libvorbis-dev encodes the music at build time
+  # engine libraries; libvorbis-dev encodes the music at build time and decodes it in the game
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
   # fonts: text, and the colour emoji used for pattern pictures
