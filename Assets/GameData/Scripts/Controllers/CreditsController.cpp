@@ -43,11 +43,7 @@ void CreditsController::Open() {
         }
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioSourceClip::Notification);
     };
-    if (Overlay* o = overlay.Get()) {
-        o->Show(false, std::move(opened));
-    } else {
-        opened();  // no backdrop to wait for
-    }
+    Overlay::ShowThen(overlay.Get(), false, std::move(opened));
 }
 
 void CreditsController::Close(bool init, std::function<void()> doneCallback) {
@@ -63,11 +59,7 @@ void CreditsController::Close(bool init, std::function<void()> doneCallback) {
             auto closed = [self] {
                 if (CreditsController* p = self.Get()) p->isOpen_ = false;
             };
-            if (Overlay* o = popup->overlay.Get()) {
-                o->Hide(init, closed);
-            } else {
-                closed();
-            }
+            Overlay::HideThen(popup->overlay.Get(), init, closed);
         });
 }
 

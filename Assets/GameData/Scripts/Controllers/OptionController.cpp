@@ -126,11 +126,7 @@ void OptionController::Open() {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudio(AudioSourceClip::Notification);
         if (HapticManager* haptic = HapticManager::Instance()) haptic->PlayHaptic(HapticType::UIPOPUP);
     };
-    if (Overlay* o = overlay.Get()) {
-        o->Show(false, std::move(opened));
-    } else {
-        opened();  // no backdrop to wait for
-    }
+    Overlay::ShowThen(overlay.Get(), false, std::move(opened));
 }
 
 void OptionController::Close(bool init, std::function<void()> doneCallback) {
@@ -146,11 +142,7 @@ void OptionController::Close(bool init, std::function<void()> doneCallback) {
             auto closed = [self] {
                 if (OptionController* p = self.Get()) p->isOpen_ = false;
             };
-            if (Overlay* o = popup->overlay.Get()) {
-                o->Hide(init, closed);
-            } else {
-                closed();
-            }
+            Overlay::HideThen(popup->overlay.Get(), init, closed);
             if (!done && InMainMenu()) {
                 if (BannerController* banner = BannerController::Instance()) banner->Show();
             }

@@ -55,11 +55,7 @@ void ResultPopup::Show() {
         }
         if (TitleBase* t = popup->title.Get()) t->ShowMain();  // at once, not after the panel
     };
-    if (Overlay* o = overlay.Get()) {
-        o->Show(false, std::move(shown));
-    } else {
-        shown();  // no backdrop to wait for
-    }
+    Overlay::ShowThen(overlay.Get(), false, std::move(shown));
 }
 
 void ResultPopup::Close(bool init, std::function<void()> doneCallback) {

@@ -75,4 +75,18 @@ void Overlay::FadeTo(float alpha, bool init, bool blocking, std::function<void()
         });
 }
 
+void Overlay::ShowThen(Overlay* overlay, bool init, std::function<void()> then) {
+    if (overlay)
+        overlay->Show(init, std::move(then));
+    else if (then)
+        then();
+}
+
+void Overlay::HideThen(Overlay* overlay, bool init, std::function<void()> then) {
+    if (overlay)
+        overlay->Hide(init, std::move(then));
+    else if (then)
+        then();
+}
+
 }  // namespace Lumiq

@@ -38,6 +38,11 @@ public:
     // The theme's background at the overlay's present transparency, at once.
     void OnUpdateTheme() override;
 
+    // `overlay`'s Show or Hide with `then` as its callback; `then` at once when a screen has no
+    // overlay, so that what waits for the backdrop happens either way.
+    static void ShowThen(Overlay* overlay, bool init, std::function<void()> then);
+    static void HideThen(Overlay* overlay, bool init, std::function<void()> then);
+
     // Whether `object` belongs to a screen (the canvas it is drawn on) whose overlay is shown.
     static bool IsShownOver(const engine::GameObject& object);
 
