@@ -311,12 +311,22 @@ std::vector<Rect> RenderSystem::ChangedAreas(int outputWidth, int outputHeight) 
     // moved in the order costs its own places, not everything drawn between them. Past a few
     // hundred edits (a scene, a theme) the search costs more than it saves.
     constexpr std::size_t kMaxEdits = 256;
+    // With as many quads as before, the ones that differ from the quad drawn in their place are
+    // an answer already (two places each): the search need only look for a shorter one, which
+    // keeps it cheap while everything moves (confetti, a fade).
+    std::size_t maxEdits = kMaxEdits;
+    if (frame_.size() == shown_.size()) {
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < frame_.size(); ++i) differing += frame_[i] == shown_[i] ? 0 : 1;
+        maxEdits = std::min(maxEdits, 2 * differing);
+    }
     std::vector<std::size_t> gone, came;
-    if (UnmatchedQuads(shown_, frame_, kMaxEdits, gone, came)) {
+    if (UnmatchedQuads(shown_, frame_, maxEdits, gone, came)) {
         for (std::size_t i : gone) add(shown_[i]);
         for (std::size_t i : came) add(frame_[i]);
     } else if (frame_.size() == shown_.size()) {
-        // Too many to tell apart: the quads that differ from the one drawn in their place.
+        // No shorter answer, or too many to tell apart: the quads that differ from the one drawn
+        // in their place.
         for (std::size_t i = 0; i < frame_.size(); ++i) {
             if (frame_[i] == shown_[i]) continue;
             add(frame_[i]);
