@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/log/Log.h"
@@ -38,6 +39,17 @@ private:
     std::string old_;
     bool hadOld_ = false;
 };
+
+// What SDL's disk driver wrote: 16-bit little-endian samples, interleaved by channel.
+std::vector<std::int16_t> RecordedSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                               static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+    return samples;
+}
 
 TEST(SdlAudioTest, DummyDriverLoadsAndPlaysClips) {
     ScopedAudioDriver driver("dummy");
@@ -110,14 +122,10 @@ TEST(SdlAudioTest, LoudSoundsAtOnceComeOutLimitedNotClipped) {
         EXPECT_FALSE(audio.IsPlaying(a)) << "ended with its clip";
     }
     ::unsetenv("SDL_DISKAUDIOFILE");
-    std::ifstream in(out, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_GT(bytes.size(), 44100u * 4 / 5) << "the device wrote what it played";
+    const std::vector<std::int16_t> samples = RecordedSamples(out);
+    ASSERT_GT(samples.size() * 2, 44100u * 4 / 5) << "the device wrote what it played";
     int loudest = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto v = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) | static_cast<std::uint8_t>(bytes[i + 1]) << 8);
-        loudest = std::max(loudest, std::abs(static_cast<int>(v)));
-    }
+    for (std::int16_t v : samples) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
     EXPECT_LT(loudest, 30000) << "limited under full scale";
     EXPECT_GT(loudest, 28000) << "and heard at the limiter's ceiling";
 }
@@ -145,17 +153,13 @@ TEST(SdlAudioTest, TheOggMusicPlaysAtItsLevelOnBothChannels) {
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
     }
     ::unsetenv("SDL_DISKAUDIOFILE");
-    std::ifstream in(out, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_GT(bytes.size(), 44100u * 4) << "the device wrote what it played";
+    const std::vector<std::int16_t> samples = RecordedSamples(out);
+    ASSERT_GT(samples.size() * 2, 44100u * 4) << "the device wrote what it played";
     int loudest = 0;
     bool same = true;
-    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
-        const auto sample = [&](std::size_t at) {
-            return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
-        };
-        same = same && sample(i) == sample(i + 2);
-        loudest = std::max(loudest, std::abs(static_cast<int>(sample(i))));
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        same = same && samples[i] == samples[i + 1];
+        loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
     }
     EXPECT_TRUE(same) << "a mono stream sounds the same on both channels";
     EXPECT_GT(loudest, 1000) << "the music is heard (its opening peaks near -25 dBFS)";
